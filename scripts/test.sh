@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: a normal build, a build with
-# AddressSanitizer + UndefinedBehaviorSanitizer, and the serial suites under ThreadSanitizer.
+# AddressSanitizer + UndefinedBehaviorSanitizer, and the threaded serial and simulator suites
+# under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,6 +27,6 @@ ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 
 build build/tsan thread
 TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/tsan.supp" \
-    ctest --test-dir build/tsan --output-on-failure -j "$jobs" --timeout 600 -L '^(serial|serlink)$' || status=1
+    ctest --test-dir build/tsan --output-on-failure -j "$jobs" --timeout 600 -L '^(serial|serlink|simulator)$' || status=1
 
 exit $status
