@@ -91,7 +91,8 @@ public:
         while (bytes.size() < count && std::chrono::steady_clock::now() < deadline)
         {
             char piece[4096];
-            const ssize_t got = ::read(m_master, piece, std::min(sizeof(piece), count - bytes.size()));
+            const ssize_t got =
+                ::read(m_master, piece, std::min(sizeof(piece), count - bytes.size()));
             if (got > 0)
                 bytes.append(piece, static_cast<std::size_t>(got));
             else

@@ -45,10 +45,9 @@ public:
 
     std::size_t count(UINT message, WPARAM wParam) const
     {
-        return static_cast<std::size_t>(
-            std::count_if(m_messages.begin(), m_messages.end(),
-                          [&](const ReceivedMessage& m)
-                          { return m.message == message && m.wParam == wParam; }));
+        return static_cast<std::size_t>(std::count_if(
+            m_messages.begin(), m_messages.end(),
+            [&](const ReceivedMessage& m) { return m.message == message && m.wParam == wParam; }));
     }
 
 private:

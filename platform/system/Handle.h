@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+
+namespace platform
+{
+
+// An opaque handle of a thread, an event or a serial port; null is no handle.
+using HANDLE = void*;
+
+constexpr std::uint32_t INFINITE = 0xFFFFFFFFu;
+constexpr std::uint32_t WAIT_OBJECT_0 = 0;
+constexpr std::uint32_t WAIT_TIMEOUT = 0x102;
+constexpr std::uint32_t WAIT_FAILED = 0xFFFFFFFFu;
+
+// What every handle points to, so that one CloseHandle releases any kind of them.
+class KernelObject
+{
+public:
+    virtual ~KernelObject() = default;
+
+    // WAIT_OBJECT_0 once the object is signalled, WAIT_TIMEOUT after timeoutMs; objects that
+    // cannot be waited for give WAIT_FAILED.
+    virtual std::uint32_t wait(std::uint32_t timeoutMs);
+
+    HANDLE handle() { return this; }
+};
+
+// Waits for a thread's end or an event; timeoutMs INFINITE waits without limit. A null
+// handle gives WAIT_FAILED.
+std::uint32_t WaitForSingleObject(HANDLE handle, std::uint32_t timeoutMs);
+
+// Releases the handle; false for a null handle.
+bool CloseHandle(HANDLE handle);
+
+} // namespace platform
