@@ -1,0 +1,35 @@
+#include "platform/ui/CStatic.h"
+
+#include "platform/ui/GdiObjects.h"
+#include "platform/ui/WindowState.h"
+
+#include <QLabel>
+
+BEGIN_MESSAGE_MAP(CStatic, CWnd)
+END_MESSAGE_MAP()
+
+HBITMAP CStatic::SetBitmap(HBITMAP hBitmap)
+{
+    platform::ui::WindowState* state = platform::ui::stateOf(m_hWnd);
+    auto* label = state != nullptr ? qobject_cast<QLabel*>(state->client) : nullptr;
+    if (label == nullptr)
+        return nullptr;
+    const HBITMAP previous = state->shownBitmap;
+    state->shownBitmap = hBitmap;
+    if (hBitmap == nullptr)
+    {
+        label->clear();
+        return previous;
+    }
+    const QImage& image = platform::bitmapObject(hBitmap)->image;
+    label->setPixmap(QPixmap::fromImage(image));
+    // A picture control takes the size of its bitmap.
+    label->resize(image.size());
+    return previous;
+}
+
+HBITMAP CStatic::GetBitmap() const
+{
+    const platform::ui::WindowState* state = platform::ui::stateOf(m_hWnd);
+    return state != nullptr ? state->shownBitmap : nullptr;
+}

@@ -1,0 +1,194 @@
+#pragma once
+
+// Private to the ui layer: the Qt widgets behind its windows. Each knows the handle of its
+// window and turns what Qt tells it into the platform's messages.
+
+#include "platform/ui/WinTypes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QToolButton>
+#include <QWidget>
+
+class QMenuBar;
+
+namespace platform::ui
+{
+
+// The client area of a dialog: shows the retained surface.
+class SurfaceWidget : public QWidget
+{
+public:
+    SurfaceWidget(QWidget* parent, HWND hwnd);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    HWND m_hwnd;
+};
+
+// A top-level window: caption, frame and menu bar around its client area.
+class FrameWidget : public QWidget
+{
+public:
+    FrameWidget(QWidget* owner, Qt::WindowFlags flags, HWND hwnd);
+
+    void setClient(QWidget* client);
+    void setMenuBar(QMenuBar* menuBar);
+    QMenuBar* menuBar() const { return m_menuBar; }
+    // Sizes the frame so that the client area gets the size.
+    void setClientSize(QSize size);
+    int menuBarHeight() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void placeChildren();
+    HWND m_hwnd;
+    QWidget* m_client = nullptr;
+    QMenuBar* m_menuBar = nullptr;
+};
+
+class StaticLabel : public QLabel
+{
+public:
+    explicit StaticLabel(QWidget* parent);
+};
+
+class PushButton : public QPushButton
+{
+public:
+    PushButton(QWidget* parent, HWND hwnd);
+};
+
+// A radio button or check box that changes itself on click only when it is automatic; an
+// automatic radio clears the other radios of its group.
+class RadioButton : public QRadioButton
+{
+public:
+    RadioButton(QWidget* parent, HWND hwnd, bool automatic);
+
+protected:
+    void nextCheckState() override;
+
+private:
+    HWND m_hwnd;
+    bool m_automatic;
+};
+
+class CheckBox : public QCheckBox
+{
+public:
+    CheckBox(QWidget* parent, HWND hwnd, bool automatic);
+
+protected:
+    void nextCheckState() override;
+
+private:
+    bool m_automatic;
+};
+
+class LineEdit : public QLineEdit
+{
+public:
+    LineEdit(QWidget* parent, HWND hwnd);
+    // Sets the text as the program does: EN_CHANGE always, the caret at the start.
+    void setTextFromProgram(const QString& text);
+
+private:
+    HWND m_hwnd;
+    int m_changeNotifications = 0;
+};
+
+class ComboBox : public QComboBox
+{
+public:
+    ComboBox(QWidget* parent, HWND hwnd, bool editable);
+};
+
+// A tab bar that tells the user's changes of the current tab from the program's.
+class UserTabBar : public QTabBar
+{
+public:
+    UserTabBar(QWidget* parent, HWND hwnd);
+    // Selects a tab as the program does: no notification.
+    void setCurrentFromProgram(int index);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    HWND m_hwnd;
+    bool m_userAction = false;
+};
+
+class TabControl : public QWidget
+{
+public:
+    TabControl(QWidget* parent, HWND hwnd);
+    UserTabBar* tabBar() const { return m_tabBar; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    UserTabBar* m_tabBar;
+};
+
+// Shows its own surface instead of Qt's bar when its object paints it.
+class ProgressBar : public QProgressBar
+{
+public:
+    ProgressBar(QWidget* parent, HWND hwnd);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    HWND m_hwnd;
+};
+
+class GroupBox : public QGroupBox
+{
+public:
+    explicit GroupBox(QWidget* parent);
+};
+
+// A toolbar button that asks the bar's owner for its tooltip.
+class ToolBarButton : public QToolButton
+{
+public:
+    ToolBarButton(QWidget* parent, HWND bar, UINT id);
+    UINT commandId() const { return m_id; }
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    HWND m_bar;
+    UINT m_id;
+};
+
+// Paints the surface of a window of the layer into a widget.
+void paintSurface(QWidget* widget, HWND hwnd);
+
+// The text of the tooltip shown last (empty when the last request showed none).
+QString& lastShownToolTip();
+
+} // namespace platform::ui

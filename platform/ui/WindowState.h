@@ -1,0 +1,146 @@
+#pragma once
+
+// Private to the ui layer: what the layer keeps for each window, with the Qt widgets behind
+// it. Nothing outside platform/ui includes this header.
+
+#include "platform/ui/Message.h"
+#include "platform/ui/Resources.h"
+#include "platform/ui/WinTypes.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class CWnd;
+class CMenu;
+class QMenuBar;
+
+namespace platform::ui
+{
+
+enum class WindowKind
+{
+    Dialog,     // a window built from a dialog template
+    Control,    // a control of a template (controlKind says which)
+    ControlBar, // a toolbar or a status bar
+};
+
+// The registry's target for one window; messages go on to the object bound to it.
+struct WindowState final : MessageTarget
+{
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    HWND hwnd = 0;
+    WindowKind kind = WindowKind::Control;
+    ControlKind controlKind = ControlKind::Text;
+    std::uint32_t styles = 0; // control styles or dialog styles
+    int id = 0;
+    CWnd* object = nullptr;            // the object that gets the messages
+    std::unique_ptr<CWnd> layerObject; // the layer's own object of a control, if made
+    std::vector<CWnd*> boundObjects;   // every object whose m_hWnd is this handle
+    HWND parent = 0;                   // the parent window (children only)
+    HWND owner = 0;                    // the owner of a top-level window
+    std::vector<HWND> children;        // in creation order
+    bool groupStart = false;           // starts a group of controls
+
+    QPointer<QWidget> frame;  // top-level windows: the window with caption and menu bar
+    QPointer<QWidget> client; // the client area: the surface's widget, or the control
+    QFont font;
+    int fontSize = 8;
+
+    // The retained surface: what the screen shows of the client area (dialogs, bars and
+    // controls that paint themselves).
+    QImage surface;
+    bool paintsItself = false; // a control whose object handles WM_PAINT
+    bool needsPaint = false;
+    bool needsErase = false;
+    bool paintQueued = false;
+
+    std::map<UINT_PTR, int> timers; // timer id -> Qt timer id
+    int modalDisableCount = 0;      // open modal windows owned by this one
+    HICON bigIcon = nullptr;
+    HICON smallIcon = nullptr;
+    CMenu* menu = nullptr;
+    HBITMAP shownBitmap = nullptr; // a picture control's last SetBitmap
+    QColor staticTextColor = Qt::black;
+
+    bool isTopLevel() const { return frame != nullptr; }
+    // The widget that is shown and hidden, moved and sized: the frame or the control.
+    QWidget* outerWidget() const { return frame ? frame.data() : client.data(); }
+};
+
+// The window of a handle, or null.
+WindowState* stateOf(HWND hwnd);
+// The window of a widget: the nearest enclosing widget of a window of the layer, not crossing
+// into another top-level window. 0 when there is none.
+HWND hwndOfWidget(const QWidget* widget);
+void mapWidget(const QWidget* widget, HWND hwnd);
+void unmapWidget(const QWidget* widget);
+
+// Makes a state, registers it and binds the object; the caller fills in the rest.
+WindowState* createState(WindowKind kind, CWnd* object);
+// The top-level window that contains the window (itself when it is one).
+WindowState* topLevelOf(WindowState* state);
+// Destroys a window and everything inside it (WM_DESTROY first, to the window, then to its
+// children), unbinds the objects and deletes the widgets.
+void destroyWindowTree(HWND hwnd);
+
+// Installs the layer into the windowing application once: the message filter, font
+// substitutes, no quitting when the last window closes.
+void ensureUiLayer();
+
+// Sends a control's notification to its parent: WM_COMMAND(MAKEWPARAM(id, code), hwnd).
+void notifyParent(WindowState* control, UINT code);
+
+// A message taken from the queue (input, timer, paint): PreTranslateMessage of the target and
+// its ancestors up to the top-level window, then, unless one consumed it, dispatched when
+// dispatch is true. True when consumed.
+bool translateAndDispatch(MSG& msg, bool dispatch);
+
+// Painting: marks the window and queues one WM_PAINT for it.
+void invalidate(WindowState* state, bool erase);
+// Sends WM_PAINT at once when the window needs painting.
+void updateNow(WindowState* state);
+// Gives the surface the client widget's size, keeping what is drawn.
+void fitSurface(WindowState* state);
+// Schedules Qt's repaint of the widget that shows the surface.
+void showSurface(WindowState* state);
+
+QColor backgroundOf(const WindowState* state);
+QColor toQColor(COLORREF colour);
+COLORREF toColorRef(const QColor& colour);
+
+// Asks the parent for a static control's colours (WM_CTLCOLORSTATIC) and applies them.
+void refreshStaticColours(WindowState* control);
+
+// Timers of windows.
+void startTimer(WindowState* state, UINT_PTR idEvent, UINT elapseMs);
+bool stopTimer(WindowState* state, UINT_PTR idEvent);
+
+// The modal windows open now, innermost last: dialogs in DoModal and message boxes' owners.
+void pushModal(HWND hwnd);
+void popModal(HWND hwnd);
+HWND innermostModal();
+// The owner that a modal window gets when none is given: the innermost modal dialog, else the
+// application's main window.
+HWND defaultOwner();
+
+// A control bar's window as a child of the parent's client area; null without a parent window.
+WindowState* createBarWindow(CWnd* bar, CWnd* parent, UINT id, DWORD style, QWidget* widget);
+
+// The menu bar of a top-level window from a menu; its items send WM_COMMAND to hwnd.
+QMenuBar* createMenuBar(HMENU menu, HWND hwnd);
+
+// The application-wide message filter (installed by ensureUiLayer).
+void installMessageFilter();
+
+// The pixel geometry of a template rectangle in dialog units.
+QRect mapDialogRect(int x, int y, int cx, int cy, int fontSize);
+
+} // namespace platform::ui

@@ -1,0 +1,283 @@
+#include "TestDialog.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using namespace ui_test;
+using platform::testing::chooseComboItem;
+using platform::testing::click;
+using platform::testing::clickTab;
+using platform::testing::typeText;
+
+class Controls : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        registerTestResources();
+        ASSERT_TRUE(dialog.Create(IDD_TEST));
+        dialog.ShowWindow(SW_SHOW);
+        dialog.events.clear();
+    }
+    CWnd* item(int id) { return dialog.GetDlgItem(id); }
+    CComboBox* combo(int id) { return static_cast<CComboBox*>(item(id)); }
+    TestDialog dialog;
+};
+
+TEST_F(Controls, ClickSendsBnClickedAfterAnAutomaticCheckBoxToggled)
+{
+    ASSERT_TRUE(click(item(IDC_BUTTON)));
+    ASSERT_TRUE(click(item(IDC_CHECK)));
+    ASSERT_TRUE(click(item(IDC_CHECK)));
+    EXPECT_EQ(dialog.events,
+              (std::vector<std::string>{"clicked 1003", "clicked 1004 1", "clicked 1004 0"}));
+}
+
+TEST_F(Controls, DisabledOrHiddenControlTakesNoClick)
+{
+    item(IDC_BUTTON)->EnableWindow(FALSE);
+    EXPECT_FALSE(click(item(IDC_BUTTON)));
+    item(IDC_CHECK)->ShowWindow(SW_HIDE);
+    EXPECT_FALSE(click(item(IDC_CHECK)));
+    EXPECT_TRUE(dialog.events.empty());
+}
+
+TEST_F(Controls, AutomaticRadioClearsOnlyTheRadiosOfItsGroup)
+{
+    struct Step
+    {
+        int clicked;
+        std::vector<UINT> checked; // A, B, C, D after the click
+    };
+    const Step steps[] = {
+        {IDC_RADIO_A, {1, 0, 0, 0}}, {IDC_RADIO_C, {1, 0, 1, 0}}, {IDC_RADIO_B, {0, 1, 1, 0}},
+        {IDC_RADIO_D, {0, 1, 0, 1}}, {IDC_RADIO_D, {0, 1, 0, 1}},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.clicked);
+        ASSERT_TRUE(click(item(step.clicked)));
+        EXPECT_EQ(dialog.events.back(), "clicked " + std::to_string(step.clicked));
+        const std::vector<UINT> checked = {
+            dialog.IsDlgButtonChecked(IDC_RADIO_A), dialog.IsDlgButtonChecked(IDC_RADIO_B),
+            dialog.IsDlgButtonChecked(IDC_RADIO_C), dialog.IsDlgButtonChecked(IDC_RADIO_D)};
+        EXPECT_EQ(checked, step.checked);
+    }
+}
+
+TEST_F(Controls, ProgramSetsButtonStatesWithoutNotifications)
+{
+    dialog.CheckDlgButton(IDC_CHECK, BST_CHECKED);
+    dialog.CheckRadioButton(IDC_RADIO_A, IDC_RADIO_B, IDC_RADIO_B);
+    static_cast<CButton*>(item(IDC_RADIO_C))->SetCheck(BST_CHECKED);
+    EXPECT_EQ(dialog.IsDlgButtonChecked(IDC_CHECK), BST_CHECKED);
+    EXPECT_EQ(dialog.IsDlgButtonChecked(IDC_RADIO_B), BST_CHECKED);
+    EXPECT_EQ(dialog.IsDlgButtonChecked(IDC_RADIO_A), BST_UNCHECKED);
+    EXPECT_EQ(static_cast<CButton*>(item(IDC_RADIO_C))->GetCheck(), BST_CHECKED);
+    dialog.CheckRadioButton(IDC_RADIO_A, IDC_RADIO_B, IDC_RADIO_A);
+    EXPECT_EQ(dialog.IsDlgButtonChecked(IDC_RADIO_B), BST_UNCHECKED);
+    EXPECT_TRUE(dialog.events.empty());
+}
+
+TEST_F(Controls, EveryProgramChangeOfAnEditSendsEnChangeInsideTheCall)
+{
+    dialog.SetDlgItemText(IDC_EDIT, L"12");
+    EXPECT_EQ(dialog.events, std::vector<std::string>{"change 1002 12"});
+    dialog.SetDlgItemText(IDC_EDIT, L"12");
+    EXPECT_EQ(dialog.count("change 1002 12"), 2) << "the same text again";
+    dialog.SetDlgItemInt(IDC_EDIT, static_cast<UINT>(-20));
+    EXPECT_EQ(dialog.events.back(), "change 1002 -20");
+    int start = -1;
+    int end = -1;
+    static_cast<CEdit*>(item(IDC_EDIT))->GetSel(start, end);
+    EXPECT_EQ(start, 0) << "a set text leaves the caret at the start";
+    EXPECT_EQ(end, 0);
+}
+
+TEST_F(Controls, TypedTextSendsEnChangeForEachCharacter)
+{
+    item(IDC_EDIT)->SetFocus();
+    ASSERT_TRUE(runUntil([&] { return CWnd::GetFocus() == item(IDC_EDIT); }));
+    ASSERT_TRUE(typeText(L"ab"));
+    EXPECT_EQ(dialog.events, (std::vector<std::string>{"change 1002 a", "change 1002 ab"}));
+}
+
+TEST_F(Controls, EditChangedInsideItsOwnNotificationNotifiesAgainUntilItStands)
+{
+    // A filter that removes the first character that is not a digit, one per pass.
+    dialog.onChange = [&](UINT)
+    {
+        CString text = dialog.GetDlgItemText(IDC_EDIT);
+        for (size_t i = 0; i < text.size(); ++i)
+            if (text[i] < L'0' || text[i] > L'9')
+            {
+                text.erase(i, 1);
+                dialog.SetDlgItemText(IDC_EDIT, text);
+                return;
+            }
+    };
+    dialog.SetDlgItemText(IDC_EDIT, L"1a2b");
+    EXPECT_EQ(dialog.GetDlgItemText(IDC_EDIT), L"12");
+    EXPECT_EQ(dialog.events,
+              (std::vector<std::string>{"change 1002 1a2b", "change 1002 12b", "change 1002 12"}));
+
+    // The same while a person types; a correction leaves the caret at the start.
+    dialog.SetDlgItemText(IDC_EDIT, L"");
+    item(IDC_EDIT)->SetFocus();
+    ASSERT_TRUE(runUntil([&] { return CWnd::GetFocus() == item(IDC_EDIT); }));
+    ASSERT_TRUE(typeText(L"3x"));
+    EXPECT_EQ(dialog.GetDlgItemText(IDC_EDIT), L"3");
+    ASSERT_TRUE(typeText(L"4"));
+    EXPECT_EQ(dialog.GetDlgItemText(IDC_EDIT), L"43");
+}
+
+TEST_F(Controls, SortedComboBoxKeepsPinyinOrder)
+{
+    CComboBox* box = combo(IDC_COMBO);
+    box->AddString(L"脉冲");
+    EXPECT_EQ(box->AddString(L"连续"), 0);
+    CString text;
+    box->GetLBText(0, text);
+    EXPECT_EQ(text, L"连续");
+    box->GetLBText(1, text);
+    EXPECT_EQ(text, L"脉冲");
+    EXPECT_EQ(box->GetCurSel(), CB_ERR) << "adding selects nothing";
+}
+
+TEST_F(Controls, SelectStringFindsTheFirstItemBeginningWithTheTextAfterTheStart)
+{
+    CComboBox* box = combo(IDC_LIST);
+    for (int i = 0; i < 32; ++i)
+    {
+        CString number;
+        number.Format(L"%d", i);
+        EXPECT_EQ(box->AddString(number), i);
+    }
+    struct Case
+    {
+        const wchar_t* text;
+        int found;
+    };
+    // Searching from the second item on and then the first.
+    const Case cases[] = {{L"0", 0}, {L"1", 1}, {L"7", 7}, {L"31", 31}, {L"3", 3}, {L"32", CB_ERR}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(toUtf8(c.text));
+        box->SetCurSel(5);
+        EXPECT_EQ(box->SelectString(0, c.text), c.found);
+        EXPECT_EQ(box->GetCurSel(), c.found == CB_ERR ? 5 : c.found);
+    }
+    EXPECT_TRUE(dialog.events.empty()) << "the program's selection sends nothing";
+}
+
+TEST_F(Controls, UsersChoiceOfAnItemSendsCbnSelChange)
+{
+    CComboBox* box = combo(IDC_LIST);
+    box->AddString(L"a");
+    box->AddString(L"b");
+    box->SetCurSel(0);
+    EXPECT_TRUE(dialog.events.empty());
+    ASSERT_TRUE(chooseComboItem(box, 1));
+    EXPECT_EQ(dialog.events, std::vector<std::string>{"selchange 1009"});
+    EXPECT_EQ(box->GetCurSel(), 1);
+    EXPECT_EQ(dialog.GetDlgItemText(IDC_LIST), L"b");
+}
+
+TEST_F(Controls, UsersChoiceOfATabSendsTcnSelChange)
+{
+    auto* tab = static_cast<CTabCtrl*>(item(IDC_TAB));
+    EXPECT_EQ(tab->InsertItem(0, L"波形参数设置"), 0);
+    EXPECT_EQ(tab->InsertItem(1, L"渐变参数设置"), 1);
+    EXPECT_EQ(tab->GetCurSel(), 0);
+    EXPECT_EQ(tab->SetCurSel(1), 0);
+    EXPECT_EQ(tab->SetCurSel(0), 1);
+    EXPECT_TRUE(dialog.events.empty());
+    ASSERT_TRUE(clickTab(tab, 1));
+    EXPECT_EQ(dialog.events, std::vector<std::string>{"tab 1011"});
+    EXPECT_EQ(tab->GetCurSel(), 1);
+}
+
+TEST_F(Controls, DlgItemIntReadsTheLeadingNumber)
+{
+    struct Case
+    {
+        const wchar_t* text;
+        BOOL isSigned;
+        int value;
+        BOOL translated;
+    };
+    const Case cases[] = {
+        {L"120", TRUE, 120, TRUE},
+        {L"  -5", TRUE, -5, TRUE},
+        {L"12abc", TRUE, 12, TRUE},
+        {L"1.5", TRUE, 1, TRUE},
+        {L"abc", TRUE, 0, FALSE},
+        {L"", TRUE, 0, FALSE},
+        {L"-", TRUE, 0, FALSE},
+        {L"+3", TRUE, 0, FALSE},
+        {L"2147483647", TRUE, 2147483647, TRUE},
+        {L"2147483648", TRUE, 0, FALSE},
+        {L"-2147483648", TRUE, INT_MIN, TRUE},
+        {L"-5", FALSE, 0, FALSE},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(toUtf8(c.text));
+        dialog.SetDlgItemText(IDC_EDIT, c.text);
+        BOOL translated = -1;
+        EXPECT_EQ(static_cast<int>(dialog.GetDlgItemInt(IDC_EDIT, &translated, c.isSigned)),
+                  c.value);
+        EXPECT_EQ(translated, c.translated);
+    }
+}
+
+TEST_F(Controls, ProgressPositionStaysInsideTheRange)
+{
+    auto* bar = static_cast<CProgressCtrl*>(item(IDC_PROGRESS));
+    bar->SetRange(0, 100);
+    struct Case
+    {
+        int set;
+        int position;
+    };
+    const Case cases[] = {{30, 30}, {130, 100}, {-4, 0}, {100, 100}};
+    for (const Case& c : cases)
+    {
+        bar->SetPos(c.set);
+        EXPECT_EQ(bar->GetPos(), c.position);
+    }
+    bar->SetRange32(10, 50);
+    int low = 0;
+    int high = 0;
+    bar->GetRange(low, high);
+    EXPECT_EQ(low, 10);
+    EXPECT_EQ(high, 50);
+    EXPECT_EQ(bar->GetPos(), 50) << "the nearer end of the new range";
+}
+
+TEST_F(Controls, PictureShowsTheBitmapSetLastAndGivesBackThePreviousOne)
+{
+    auto* picture = static_cast<CStatic*>(item(IDC_PICTURE));
+    const HBITMAP templateBitmap = picture->GetBitmap();
+    ASSERT_NE(templateBitmap, nullptr);
+    EXPECT_EQ(platform::testing::screenPixel(picture, 2, 2), BitmapLeft);
+
+    CBitmap green;
+    CClientDC screen(&dialog);
+    ASSERT_TRUE(green.CreateCompatibleBitmap(&screen, 36, 31));
+    CDC memory;
+    memory.CreateCompatibleDC(&screen);
+    CBitmap* previous = memory.SelectObject(&green);
+    memory.FillSolidRect(0, 0, 36, 31, RGB(0, 255, 0));
+    memory.SelectObject(previous);
+
+    EXPECT_EQ(picture->SetBitmap(green), templateBitmap);
+    EXPECT_EQ(picture->GetBitmap(), static_cast<HBITMAP>(green));
+    EXPECT_EQ(platform::testing::screenPixel(picture, 30, 2), RGB(0, 255, 0));
+    EXPECT_EQ(picture->SetBitmap(templateBitmap), static_cast<HBITMAP>(green));
+    EXPECT_EQ(platform::testing::screenPixel(picture, 30, 2), BitmapRight);
+}
+
+} // namespace

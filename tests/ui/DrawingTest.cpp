@@ -1,0 +1,250 @@
+#include "TestDialog.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using namespace ui_test;
+using platform::testing::screenPixel;
+
+constexpr COLORREF Face = RGB(240, 240, 240);
+constexpr COLORREF Red = RGB(255, 0, 0);
+constexpr COLORREF Black = RGB(0, 0, 0);
+constexpr COLORREF Blue = RGB(0, 0, 255);
+
+// A window that draws a blue square in its paint handler and counts its paint messages.
+class PaintingDialog : public CDialogEx
+{
+public:
+    PaintingDialog() : CDialogEx(IDD_EMPTY) {}
+    int paints = 0;
+    int erases = 0;
+
+protected:
+    afx_msg void OnPaint()
+    {
+        ++paints;
+        CPaintDC dc(this);
+        dc.FillSolidRect(10, 10, 5, 5, Blue);
+    }
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC)
+    {
+        ++erases;
+        return CDialogEx::OnEraseBkgnd(pDC);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(PaintingDialog, CDialogEx)
+ON_WM_PAINT()
+ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+class Drawing : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        registerTestResources();
+        ASSERT_TRUE(window.Create(IDD_EMPTY));
+        window.ShowWindow(SW_SHOW);
+        settle();
+    }
+    // Lets every queued paint run.
+    void settle()
+    {
+        runUntil([] { return !platform::pumpWaitingMessage(); }, 2000);
+    }
+    PaintingDialog window;
+};
+
+TEST_F(Drawing, LineOfAThinPenStopsBeforeItsEndPoint)
+{
+    CClientDC dc(&window);
+    CPen red(PS_SOLID, 1, Red);
+    CPen* old = dc.SelectObject(&red);
+    dc.MoveTo(20, 30);
+    dc.LineTo(30, 30);
+    dc.LineTo(30, 40);
+    dc.SelectObject(old);
+    for (int x = 20; x < 30; ++x)
+        EXPECT_EQ(dc.GetPixel(x, 30), Red) << x;
+    for (int y = 30; y < 40; ++y)
+        EXPECT_EQ(dc.GetPixel(30, y), Red) << y;
+    EXPECT_EQ(dc.GetPixel(30, 40), Face);
+    EXPECT_EQ(dc.GetPixel(19, 30), Face);
+    EXPECT_EQ(dc.GetCurrentPosition(), CPoint(30, 40));
+}
+
+TEST_F(Drawing, ViewportOriginMovesLogicalCoordinates)
+{
+    CClientDC dc(&window);
+    dc.SetViewportOrg(50, 60);
+    dc.MoveTo(0, 0);
+    dc.LineTo(0, -20); // up, as a higher power is drawn
+    CClientDC plain(&window);
+    EXPECT_EQ(plain.GetPixel(50, 60), Black);
+    EXPECT_EQ(plain.GetPixel(50, 41), Black);
+    EXPECT_EQ(plain.GetPixel(50, 40), Face);
+    EXPECT_EQ(dc.GetPixel(0, -19), Black);
+}
+
+TEST_F(Drawing, TextHasTheTextColourOverAnOpaqueOrTransparentBackground)
+{
+    CClientDC dc(&window);
+    dc.SetTextColor(Red);
+    dc.TextOut(5, 5, L"100");
+    const CSize size = dc.GetTextExtent(L"100");
+    ASSERT_GT(size.cx, 0);
+    int red = 0;
+    int white = 0;
+    for (int y = 5; y < 5 + size.cy; ++y)
+        for (int x = 5; x < 5 + size.cx; ++x)
+        {
+            const COLORREF pixel = dc.GetPixel(x, y);
+            red += pixel == Red;
+            white += pixel == RGB(255, 255, 255);
+        }
+    EXPECT_GT(red, 0);
+    EXPECT_GT(white, 0) << "the default background is opaque white";
+
+    dc.SetBkMode(TRANSPARENT);
+    dc.TextOut(5, 60, L"100");
+    int face = 0;
+    for (int y = 60; y < 60 + size.cy; ++y)
+        for (int x = 5; x < 5 + size.cx; ++x)
+            face += dc.GetPixel(x, y) == Face;
+    EXPECT_GT(face, 0);
+}
+
+TEST_F(Drawing, DrawingAccumulatesAndTheScreenShowsIt)
+{
+    {
+        CClientDC dc(&window);
+        dc.FillSolidRect(40, 40, 3, 3, Red);
+    }
+    {
+        CClientDC dc(&window);
+        dc.FillSolidRect(50, 40, 3, 3, Blue);
+    }
+    EXPECT_EQ(screenPixel(&window, 41, 41), Red);
+    EXPECT_EQ(screenPixel(&window, 51, 41), Blue);
+    EXPECT_EQ(screenPixel(&window, 45, 41), Face);
+}
+
+TEST_F(Drawing, InvalidateQueuesOnePaintThatErasesWhenItBegins)
+{
+    const int paintsBefore = window.paints;
+    {
+        CClientDC dc(&window);
+        dc.FillSolidRect(40, 40, 3, 3, Red);
+    }
+    window.Invalidate();
+    window.Invalidate();
+    CClientDC dc(&window);
+    EXPECT_EQ(dc.GetPixel(41, 41), Red) << "erased only when painting begins";
+    settle();
+    EXPECT_EQ(window.paints, paintsBefore + 1);
+    EXPECT_EQ(dc.GetPixel(41, 41), Face);
+    EXPECT_EQ(dc.GetPixel(11, 11), Blue);
+
+    window.Invalidate(FALSE);
+    dc.FillSolidRect(40, 40, 3, 3, Red);
+    const int erases = window.erases;
+    window.UpdateWindow();
+    EXPECT_EQ(window.paints, paintsBefore + 2) << "UpdateWindow paints at once";
+    EXPECT_EQ(window.erases, erases);
+    EXPECT_EQ(dc.GetPixel(41, 41), Red) << "no erase was asked for";
+}
+
+TEST_F(Drawing, MemoryContextDrawsIntoItsBitmapUntilCopied)
+{
+    CClientDC screen(&window);
+    CDC memory;
+    ASSERT_TRUE(memory.CreateCompatibleDC(&screen));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, 20, 10));
+    CBitmap* kept = memory.SelectObject(&bitmap);
+    ASSERT_NE(kept, nullptr);
+    memory.FillSolidRect(0, 0, 20, 10, RGB(255, 255, 255));
+    memory.FillSolidRect(0, 5, 20, 5, Red);
+    EXPECT_EQ(screen.GetPixel(30, 30), Face) << "nothing on the window yet";
+    ASSERT_TRUE(screen.BitBlt(30, 30, 20, 10, &memory, 0, 0, SRCCOPY));
+    EXPECT_EQ(screen.GetPixel(30, 30), RGB(255, 255, 255));
+    EXPECT_EQ(screen.GetPixel(49, 39), Red);
+    EXPECT_EQ(screen.GetPixel(50, 39), Face);
+    EXPECT_EQ(memory.SelectObject(kept), &bitmap);
+}
+
+TEST_F(Drawing, IconKeepsTheBackgroundWhereItIsTransparent)
+{
+    HICON icon = LoadIcon(IDI_TEST);
+    ASSERT_NE(icon, nullptr);
+    CClientDC dc(&window);
+    dc.DrawIcon(0, 0, icon);
+    EXPECT_EQ(dc.GetPixel(0, 0), RGB(0, 255, 0));
+    EXPECT_EQ(dc.GetPixel(1, 0), Face);
+    DestroyIcon(icon);
+}
+
+// A progress bar that paints itself into an off-screen bitmap, as a gauge does.
+class GaugeCtrl : public CProgressCtrl
+{
+public:
+    int paints = 0;
+
+protected:
+    afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+    afx_msg void OnPaint()
+    {
+        ++paints;
+        CPaintDC dc(this);
+        CRect client;
+        GetClientRect(&client);
+        CDC memory;
+        memory.CreateCompatibleDC(&dc);
+        CBitmap bitmap;
+        bitmap.CreateCompatibleBitmap(&dc, client.Width(), client.Height());
+        CBitmap* kept = memory.SelectObject(&bitmap);
+        memory.FillSolidRect(&client, RGB(255, 255, 255));
+        int low = 0;
+        int high = 0;
+        GetRange(low, high);
+        const int bar = client.Height() * GetPos() / (high - low);
+        memory.FillSolidRect(0, client.Height() - bar, client.Width(), bar, RGB(0, 255, 0));
+        dc.BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
+        memory.SelectObject(kept);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(GaugeCtrl, CProgressCtrl)
+ON_WM_ERASEBKGND()
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+TEST(SelfPaintingControl, ShowsItsOwnSurfaceRepaintedOnEveryChange)
+{
+    registerTestResources();
+    TestDialog dialog;
+    ASSERT_TRUE(dialog.Create(IDD_TEST));
+    dialog.ShowWindow(SW_SHOW);
+    GaugeCtrl gauge;
+    ASSERT_TRUE(gauge.SubclassDlgItem(IDC_PROGRESS, &dialog));
+    gauge.SetRange(0, 100);
+    gauge.SetPos(50);
+    runUntil([&] { return gauge.paints > 0 && !platform::pumpWaitingMessage(); });
+    CRect client;
+    gauge.GetClientRect(&client);
+    ASSERT_GT(client.Height(), 10);
+    const int top = client.Height() - client.Height() / 2;
+    EXPECT_EQ(screenPixel(&gauge, 2, top), RGB(0, 255, 0));
+    EXPECT_EQ(screenPixel(&gauge, 2, top - 1), RGB(255, 255, 255));
+    const int paints = gauge.paints;
+    gauge.SetPos(10);
+    runUntil([&] { return gauge.paints > paints; });
+    EXPECT_EQ(screenPixel(&gauge, 2, top), RGB(255, 255, 255));
+}
+
+} // namespace
