@@ -61,6 +61,26 @@ bool waitReady(pollfd& p, const Deadline& deadline)
 
 constexpr short Failure = POLLERR | POLLHUP | POLLNVAL;
 
+// Bytes written but not yet sent on the line. A pseudo-terminal hands them to its other end at
+// once and always reports none.
+bool outputPending(int fd)
+{
+    int count = 0;
+    return ioctl(fd, TIOCOUTQ, &count) == 0 && count > 0;
+}
+
+bool deadlinePassed(const Deadline& deadline)
+{
+    return deadline && Clock::now() >= *deadline;
+}
+
+// A write is done when its bytes have left on the line, or when the time-out ends it.
+void waitUntilSent(int fd, const Deadline& deadline)
+{
+    while (outputPending(fd) && !deadlinePassed(deadline))
+        usleep(1000);
+}
+
 } // namespace
 
 TtySerialDevice* TtySerialDevice::open(const std::string& path)
@@ -106,7 +126,9 @@ bool TtySerialDevice::purge(std::uint32_t flags)
     bool ok = true;
     if ((flags & PURGE_RXCLEAR) != 0)
         ok = tcflush(m_fd, TCIFLUSH) == 0 && ok;
-    if ((flags & PURGE_TXCLEAR) != 0)
+    // Only what is still queued on our side is discarded: on a pseudo-terminal TCOFLUSH would
+    // also drop a whole frame that has left but that the far end has not read yet.
+    if ((flags & PURGE_TXCLEAR) != 0 && outputPending(m_fd))
         ok = tcflush(m_fd, TCOFLUSH) == 0 && ok;
     return ok;
 }
@@ -260,6 +282,7 @@ bool TtySerialDevice::write(const void* buffer, std::uint32_t length, std::uint3
         if ((p.revents & POLLOUT) == 0)
             return true; // the time-out cut the write short
     }
+    waitUntilSent(m_fd, deadline);
     return true;
 }
 

@@ -18,6 +18,17 @@ TEST_F(ComPortOnPty, SendDataWritesTheFrameAndReportsOneNotItsLength)
     EXPECT_EQ(line.receive(5), std::string("\xE1\xF0\x01\x00\xFF", 5));
 }
 
+TEST_F(ComPortOnPty, FramesSentBackToBackAllReachTheFarEnd)
+{
+    // The laser reads late: the first frame has left but is still unread when the second goes.
+    ASSERT_EQ(open(), 1);
+    BYTE first[] = {0xE1, 0xF0, 0x01, 0x01, 0xFE};
+    BYTE second[] = {0xE1, 0xF0, 0x78};
+    EXPECT_EQ(port.SendData(first, sizeof(first)), 1);
+    EXPECT_EQ(port.SendData(second, sizeof(second)), 1);
+    EXPECT_EQ(line.receive(8), std::string("\xE1\xF0\x01\x01\xFE\xE1\xF0\x78", 8));
+}
+
 TEST_F(ComPortOnPty, SendDataWithNothingToSendWritesNothing)
 {
     ASSERT_EQ(open(), 1);
