@@ -1,0 +1,126 @@
+// Measures, in one run, the program left idle against the simulated laser: the status polls it
+// sends, their mean period against the timer's 600 ms, and the process's CPU time beside an
+// empty dialog shown as long through the same layer (the baseline of main_window_bench), each
+// in a child process of its own.
+//   poll_bench [seconds]   (default 10)
+
+#include "bench/BenchChild.h"
+#include "bench/EmptyDialog.h"
+#include "controller/CVantrelDlg.h"
+#include "platform/system/ProgramFolder.h"
+#include "platform/ui/UiApplication.h"
+#include "res/VantrelResources.h"
+#include "tools/LaserSimulator.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <stdlib.h>
+
+namespace
+{
+
+constexpr int PortNumber = 1;
+
+void showIdle(CDialog& dialog, UINT templateId, unsigned idleMs)
+{
+    dialog.Create(templateId);
+    bench::signalReady();
+    platform::UiApplication::runFor(idleMs);
+}
+
+// The window, made as the program makes it, is left alone for the given time.
+int runCase(const std::string& kind, const std::string& folder, unsigned idleMs, char* program)
+{
+    int argc = 1;
+    char* argv[] = {program, nullptr};
+    platform::UiApplication application(argc, argv);
+    if (kind == "main")
+    {
+        platform::setProgramFolderForTesting(folder);
+        registerVantrelResources();
+        CVantrelDlg dialog;
+        showIdle(dialog, CVantrelDlg::IDD, idleMs);
+    }
+    else
+    {
+        bench::registerEmptyDialogs();
+        CDialogEx dialog(bench::EmptyDialogTemplate);
+        showIdle(dialog, bench::EmptyDialogTemplate, idleMs);
+    }
+    // The program ends so too: no destructor runs.
+    ExitProcess(0);
+    return 0;
+}
+
+std::vector<LaserSimulator::Clock::time_point> pollTimes(const LaserSimulator& laser)
+{
+    std::vector<LaserSimulator::Clock::time_point> times;
+    for (const LaserSimulator::ReceivedFrame& frame : laser.receivedFrames())
+        if (frame.bytes == commandFrame(CMD_QUERY_STATUS))
+            times.push_back(frame.time);
+    return times;
+}
+
+double meanPeriodMs(const std::vector<LaserSimulator::Clock::time_point>& times)
+{
+    if (times.size() < 2)
+        return 0;
+    const std::chrono::duration<double, std::milli> span = times.back() - times.front();
+    return span.count() / static_cast<double>(times.size() - 1);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 5 && std::strcmp(argv[1], "--child") == 0)
+        return runCase(argv[2], argv[3], static_cast<unsigned>(std::atoi(argv[4])), argv[0]);
+
+    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    const std::string idleMs = std::to_string(seconds * 1000);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ::setenv("LC_ALL", "C.UTF-8", 1);
+
+    std::string folder = (std::filesystem::temp_directory_path() / "vantrel-bench-XXXXXX").string();
+    if (::mkdtemp(folder.data()) == nullptr)
+        return 1;
+    std::ofstream(folder + "/cfg.ini", std::ios::binary)
+        << "[COMPORT]\r\nPort=" << PortNumber << "\r\n[SYSTEM]\r\nMAIN=1\r\n";
+
+    const bench::ChildFigures empty =
+        bench::runChild(bench::ownProgram(), {"--child", "empty", folder, idleMs});
+
+    LaserSimulator laser;
+    if (!laser.start())
+    {
+        std::printf("the simulated laser did not start: %s\n", laser.error().c_str());
+        return 1;
+    }
+    const std::string setting = laser.portSetting(PortNumber);
+    const std::size_t equals = setting.find('=');
+    ::setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
+    const bench::ChildFigures main =
+        bench::runChild(bench::ownProgram(), {"--child", "main", folder, idleMs});
+    std::filesystem::remove_all(folder);
+
+    const auto polls = pollTimes(laser);
+    const int expectedLow = seconds * 1000 / 600;
+    std::printf("main window idle against the simulated laser for %d s\n", seconds);
+    std::printf("polls sent: %zu (expect %d or %d)\n", polls.size(), expectedLow, expectedLow + 1);
+    std::printf("mean poll period: %.1f ms beside the timer's 600 ms, ratio %.3f\n",
+                meanPeriodMs(polls), meanPeriodMs(polls) / 600.0);
+    std::printf("CPU time: %.1f ms beside %.1f ms of an empty dialog, ratio %.2f\n", main.cpuMs,
+                empty.cpuMs, empty.cpuMs > 0 ? main.cpuMs / empty.cpuMs : 0.0);
+    const bool ok = main.ok && empty.ok;
+    if (!ok)
+        std::puts("a child did not reach the end of its initialisation or did not end with 0");
+    return ok ? 0 : 1;
+}

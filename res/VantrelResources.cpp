@@ -1,0 +1,11 @@
+#include "res/VantrelResources.h"
+
+void registerVantrelResources()
+{
+    registerLampBitmaps();
+    registerProgramIcons();
+    registerMainDialogTemplate();
+    registerAboutBoxTemplate();
+    registerSysParamTemplate();
+    registerLaserStatusTemplate();
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+// Registration of the program's resources with the ui layer. A program calls its edition's
+// registration once, before its first window is made; the images are shared by both editions.
+
+// The lamp bitmaps IDB_LAMP_YELLOW, IDB_LAMP_GREEN and IDB_LAMP_RED.
+void registerLampBitmaps();
+// The program's icon IDR_MAINFRAME and the toolbar's icons IDI_SYS_PARAM and IDI_WAVE_PARAM.
+void registerProgramIcons();
+// The main window's template IDD_VANTREL_DIALOG.
+void registerMainDialogTemplate();
+// The about box's template IDD_ABOUTBOX.
+void registerAboutBoxTemplate();
+
+// The system-parameter dialog's template IDD_SYS_PARAM_DIALOG.
+void registerSysParamTemplate();
+// The laser-status dialog's template IDD_LASER_STATUS_DIALOG.
+void registerLaserStatusTemplate();
+
+// Everything Vantrel shows.
+void registerVantrelResources();

@@ -1,0 +1,87 @@
+# shellcheck shell=bash
+# Helpers for the tests that run the real program in a real X server; sourced, not run.
+# A test sets `work` (its scratch folder) and calls these; cleanup ends what they started.
+
+# Exits with 77 (skipped) when an X tool is missing.
+require_x_tools() {
+    local tool
+    for tool in Xvfb xdotool "$@"; do
+        if ! command -v "$tool" >/dev/null; then
+            echo "skipped: $tool is not installed"
+            exit 77
+        fi
+    done
+}
+
+pids=()
+cleanup() {
+    local pid
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+
+fail() {
+    local file
+    echo "FAIL: $*"
+    for file in "$work"/*.out "$work"/*.err; do
+        [ -s "$file" ] && { echo "--- $file"; tail -n 20 "$file"; }
+    done
+    exit 1
+}
+
+# Waits up to $1 seconds for the command to succeed.
+wait_for() {
+    local seconds=$1
+    shift
+    local deadline=$((SECONDS + seconds))
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.2
+    done
+}
+
+# A server on a free display; it writes the display's number when it is ready.
+start_xvfb() {
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
+        >"$work/xvfb.out" 2>"$work/xvfb.err" &
+    pids+=($!)
+    wait_for 30 test -s "$work/display" || fail "Xvfb did not start"
+    export DISPLAY=":$(head -n 1 "$work/display")"
+    unset QT_QPA_PLATFORM
+}
+
+# The simulated laser on COM$1, with its further arguments; exports the setting it prints.
+start_simulator() {
+    local port=$1
+    shift
+    "$simulator" --port "$port" "$@" >"$work/simulator.out" 2>"$work/simulator.err" &
+    pids+=($!)
+    wait_for 30 grep -q "^SERLINK_COM$port=" "$work/simulator.out" ||
+        fail "the simulator did not start"
+    export "$(grep -m 1 "^SERLINK_COM$port=" "$work/simulator.out")"
+}
+
+# The program's folder $work/app: the program, the libraries it loads and cfg.ini ($1).
+make_program_folder() {
+    app="$work/app"
+    mkdir "$app"
+    cp "$vantrel" "$app/"
+    cp "$(dirname "$vantrel")"/*.so "$app/"
+    printf '%b' "$1" >"$app/cfg.ini"
+}
+
+# Starts the program in its folder; `program` is its pid.
+start_program() {
+    (cd "$app" && exec env LC_ALL=C.UTF-8 ./vantrel) >"$work/vantrel.out" 2>"$work/vantrel.err" &
+    program=$!
+    pids+=("$program")
+}
+
+# Sets `window` to the visible window with the caption $1.
+find_window() {
+    window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
+    [ -n "$window" ]
+}

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Runs the real program against the real simulated laser in a real X server, clicks the power
+# and main-shutter buttons as a person does, and checks the frames that the laser received and
+# the log.
+#   laser_commands.sh <vantrel> <laser-simulator>
+# Exit code 77 (skipped) when the X tools are missing.
+set -euo pipefail
+
+vantrel=$1
+simulator=$2
+caption="QCW激光器控制软件"
+port=6
+work=$(mktemp -d "${TMPDIR:-/tmp}/vantrel-e2e-XXXXXX")
+# shellcheck source=XSession.sh
+source "$(dirname "$0")/XSession.sh"
+trap cleanup EXIT
+require_x_tools
+
+# A button's middle in client pixels, from its place and size in the template's dialog units
+# (1.5 x 1.625 pixels per unit).
+button_middle() {
+    local x=$1 y=$2 cx=$3 cy=$4
+    echo "$(((2 * x + cx) * 3 / 4)) $(((2 * y + cy) * 13 / 16))"
+}
+read -r power_x power_y <<<"$(button_middle 243 236 65 16)"
+read -r shutter_x shutter_y <<<"$(button_middle 84 241 50 14)"
+
+click_at() {
+    xdotool mousemove --window "$window" "$1" "$2" click 1
+}
+
+# The simulator traces every frame it receives as "rx" and every reply as "tx".
+record="$work/simulator.err"
+heard() { grep -q "^rx $1\$" "$record"; }
+replied() { grep -q "^tx $1" "$record"; }
+
+start_xvfb
+start_simulator "$port" -v
+make_program_folder "[COMPORT]\r\nPort=$port\r\n[SYSTEM]\r\nMAIN=1\r\n"
+start_program
+wait_for 60 find_window "$caption" || fail "no window captioned $caption"
+
+# The laser reports itself switched off, so after the first report the power button reads
+# "打开" and its click switches the laser on.
+wait_for 30 replied "F0 E1 09" || fail "no status report to the program's poll"
+sleep 1
+click_at "$power_x" "$power_y"
+wait_for 30 heard "E1 F0 AA" || fail "the power click sent no E1 F0 AA"
+
+# After the power command's 3-second wait.
+sleep 4
+click_at "$shutter_x" "$shutter_y"
+wait_for 30 heard "E1 F0 01 01 FE" || fail "the main-shutter click sent no E1 F0 01 01 FE"
+
+log=$(find "$app/log" -name '*.txt' | head -n 1)
+[ -n "$log" ] || fail "no log file"
+texts=$(sed -e 's/^[0-9-]* [0-9:]*: //' -e 's/\r$//' "$log" | tr '\n' '|')
+[ "$texts" = "open|打开激光器|开启主光闸|" ] || fail "log lines: $texts"
+kill -0 "$program" 2>/dev/null || fail "the program ended"
+echo "OK: power and main shutter clicked, E1 F0 AA and E1 F0 01 01 FE received, both logged"
