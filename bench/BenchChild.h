@@ -31,6 +31,14 @@ struct ChildFigures
     bool ok = false;
 };
 
+// In the parent, before the first child: the children draw off screen unless the environment
+// names a display, with a character set that has the Chinese texts.
+inline void prepareChildEnvironment()
+{
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ::setenv("LC_ALL", "C.UTF-8", 1);
+}
+
 // In the child: the measured point is reached.
 inline void signalReady()
 {

@@ -8,6 +8,7 @@
 //   main_window_bench [rounds]
 
 #include "bench/BenchChild.h"
+#include "bench/BenchFolder.h"
 #include "bench/EmptyDialog.h"
 #include "controller/CVantrelDlg.h"
 #include "platform/system/ProgramFolder.h"
@@ -18,8 +19,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -136,14 +135,11 @@ int main(int argc, char** argv)
         return runCase(argv[2], argv[3], argv[0]);
 
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    ::setenv("LC_ALL", "C.UTF-8", 1);
-
-    std::string folder = (std::filesystem::temp_directory_path() / "vantrel-bench-XXXXXX").string();
-    if (::mkdtemp(folder.data()) == nullptr)
+    bench::prepareChildEnvironment();
+    const bench::BenchFolder benchFolder(PortNumber);
+    const std::string& folder = benchFolder.path();
+    if (folder.empty())
         return 1;
-    std::ofstream(folder + "/cfg.ini", std::ios::binary)
-        << "[COMPORT]\r\nPort=" << PortNumber << "\r\n[SYSTEM]\r\nMAIN=1\r\n";
 
     // A first run of each warms the file cache and is not counted; the cases alternate.
     Runs warmUp;
@@ -158,7 +154,6 @@ int main(int argc, char** argv)
         empty.run("empty", folder);
         labelled.run("labelled", folder);
     }
-    std::filesystem::remove_all(folder);
 
     const double mainStartup = median(main.startupMs);
     const double emptyStartup = median(empty.startupMs);

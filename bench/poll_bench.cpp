@@ -5,6 +5,7 @@
 //   poll_bench [seconds]   (default 10)
 
 #include "bench/BenchChild.h"
+#include "bench/BenchFolder.h"
 #include "bench/EmptyDialog.h"
 #include "controller/CVantrelDlg.h"
 #include "platform/system/ProgramFolder.h"
@@ -17,12 +18,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
-
-#include <stdlib.h>
 
 namespace
 {
@@ -86,14 +83,11 @@ int main(int argc, char** argv)
 
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
     const std::string idleMs = std::to_string(seconds * 1000);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    ::setenv("LC_ALL", "C.UTF-8", 1);
-
-    std::string folder = (std::filesystem::temp_directory_path() / "vantrel-bench-XXXXXX").string();
-    if (::mkdtemp(folder.data()) == nullptr)
+    bench::prepareChildEnvironment();
+    const bench::BenchFolder benchFolder(PortNumber);
+    const std::string& folder = benchFolder.path();
+    if (folder.empty())
         return 1;
-    std::ofstream(folder + "/cfg.ini", std::ios::binary)
-        << "[COMPORT]\r\nPort=" << PortNumber << "\r\n[SYSTEM]\r\nMAIN=1\r\n";
 
     const bench::ChildFigures empty =
         bench::runChild(bench::ownProgram(), {"--child", "empty", folder, idleMs});
@@ -109,7 +103,6 @@ int main(int argc, char** argv)
     ::setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
     const bench::ChildFigures main =
         bench::runChild(bench::ownProgram(), {"--child", "main", folder, idleMs});
-    std::filesystem::remove_all(folder);
 
     const auto polls = pollTimes(laser);
     const int expectedLow = seconds * 1000 / 600;

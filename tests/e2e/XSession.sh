@@ -1,6 +1,7 @@
 # shellcheck shell=bash
 # Helpers for the tests that run the real program in a real X server; sourced, not run.
-# A test sets `work` (its scratch folder) and calls these; cleanup ends what they started.
+# Sourcing makes the test's scratch folder `work`; at the test's exit, cleanup ends what the
+# helpers started and removes the folder.
 
 # Exits with 77 (skipped) when an X tool is missing.
 require_x_tools() {
@@ -22,6 +23,8 @@ cleanup() {
     wait 2>/dev/null || true
     rm -rf "$work"
 }
+work=$(mktemp -d "${TMPDIR:-/tmp}/vantrel-e2e-XXXXXX")
+trap cleanup EXIT
 
 fail() {
     local file

@@ -10,10 +10,8 @@ vantrel=$1
 simulator=$2
 caption="QCW激光器控制软件"
 port=6
-work=$(mktemp -d "${TMPDIR:-/tmp}/vantrel-e2e-XXXXXX")
 # shellcheck source=XSession.sh
 source "$(dirname "$0")/XSession.sh"
-trap cleanup EXIT
 require_x_tools
 
 # A button's middle in client pixels, from its place and size in the template's dialog units

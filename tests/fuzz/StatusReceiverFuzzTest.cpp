@@ -3,7 +3,7 @@
 // acknowledgement may only enable polling. Bounded by time and by an iteration budget; the
 // seed is printed, and VANTREL_FUZZ_SEED replays a run.
 
-#include "tests/laser_commands/LaserLineFixture.h"
+#include "tests/support/LaserLineFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "tests/laser_commands/LaserLineFixture.h"
+#include "tests/support/MainWindowTestMain.h"
 
 int main(int argc, char** argv)
 {
-    return laser_testing::runMainWindowTests(argc, argv);
+    return testing_support::runMainWindowTests(argc, argv);
 }

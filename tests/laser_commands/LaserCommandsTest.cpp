@@ -1,5 +1,5 @@
-#include "tests/laser_commands/LaserLineFixture.h"
-#include "tests/main_window/ModalProbe.h"
+#include "tests/support/LaserLineFixture.h"
+#include "tests/support/ModalProbe.h"
 #include "tests/support/Watchdog.h"
 
 #include <gtest/gtest.h>

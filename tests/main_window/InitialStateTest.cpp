@@ -1,5 +1,5 @@
-#include "tests/main_window/BitmapCompare.h"
-#include "tests/main_window/MainWindowFixture.h"
+#include "tests/support/BitmapCompare.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "platform/ui/UiApplication.h"
-#include "tests/main_window/MainWindowFixture.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "controller/CAboutDlg.h"
 #include "controller/CVantrelApp.h"
 #include "platform/ui/UiApplication.h"
-#include "tests/main_window/MainWindowFixture.h"
-#include "tests/main_window/ModalProbe.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/ModalProbe.h"
 #include "tests/support/Watchdog.h"
 
 #include <gtest/gtest.h>

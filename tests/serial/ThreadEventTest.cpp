@@ -1,6 +1,7 @@
 #include "platform/system/Clock.h"
 #include "platform/system/Event.h"
 #include "platform/system/Thread.h"
+#include "tests/support/TimeOf.h"
 
 #include <gtest/gtest.h>
 
@@ -23,13 +24,7 @@ struct Handle
     HANDLE handle;
 };
 
-std::chrono::milliseconds timeOf(const std::function<void()>& action)
-{
-    const auto start = std::chrono::steady_clock::now();
-    action();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                 start);
-}
+using testing_support::timeOf;
 
 TEST(Event, ManualResetEventStaysSignalledUntilReset)
 {

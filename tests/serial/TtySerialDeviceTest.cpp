@@ -2,6 +2,7 @@
 #include "platform/serial/LineSettings.h"
 #include "platform/system/Clock.h"
 #include "tests/support/PtyPair.h"
+#include "tests/support/TimeOf.h"
 
 #include <gtest/gtest.h>
 
@@ -21,13 +22,7 @@ using testing_support::PtyPair;
 constexpr int PortNumber = 41;
 constexpr const char* PortName = "COM41";
 
-std::chrono::milliseconds timeOf(const std::function<void()>& action)
-{
-    const auto start = std::chrono::steady_clock::now();
-    action();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                 start);
-}
+using testing_support::timeOf;
 
 // A pseudo-terminal opened as COM41, with the time-outs that the serial library uses.
 class TtySerialDevice : public testing::Test

@@ -10,6 +10,7 @@
 #include "serial/CComPort.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/RecordingWindow.h"
+#include "tests/support/TimeOf.h"
 
 #include <gtest/gtest.h>
 
@@ -42,13 +43,7 @@ inline bool runUntil(const std::function<bool()>& done, unsigned timeoutMs = 500
     return platform::UiApplication::runUntil(done, timeoutMs);
 }
 
-inline std::chrono::milliseconds timeOf(const std::function<void()>& action)
-{
-    const auto start = std::chrono::steady_clock::now();
-    action();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                 start);
-}
+using testing_support::timeOf;
 
 // Members are destroyed port first, so the reader thread has ended before its window goes.
 class ComPortTest : public testing::Test

@@ -1,4 +1,4 @@
-#include "tests/laser_commands/LaserLineFixture.h"
+#include "tests/support/LaserLineFixture.h"
 
 #include <gtest/gtest.h>
 

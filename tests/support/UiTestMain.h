@@ -8,14 +8,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 namespace testing_support
 {
 
-inline int runTestsWithUi(int& argc, char** argv)
+// prepare runs once the application exists, before the first test.
+inline int runTestsWithUi(int& argc, char** argv, const std::function<void()>& prepare = {})
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     platform::UiApplication application(argc, argv);
+    if (prepare)
+        prepare();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

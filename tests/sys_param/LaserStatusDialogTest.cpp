@@ -1,9 +1,9 @@
 #include "controller/CLaserStatusDlg.h"
 #include "controller/CVantrelDlg.h"
 #include "platform/ui/UiApplication.h"
-#include "tests/main_window/BitmapCompare.h"
-#include "tests/main_window/MainWindowFixture.h"
-#include "tests/main_window/ModalProbe.h"
+#include "tests/support/BitmapCompare.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/ModalProbe.h"
 #include "tests/support/Watchdog.h"
 
 #include <gtest/gtest.h>

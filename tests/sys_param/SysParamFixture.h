@@ -6,8 +6,8 @@
 
 #include "controller/CVantrelApp.h"
 #include "controller/CVantrelDlg.h"
-#include "tests/main_window/MainWindowFixture.h"
-#include "tests/main_window/ModalProbe.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/ModalProbe.h"
 #include "tests/support/Watchdog.h"
 #include "tools/LaserSimulator.h"
 

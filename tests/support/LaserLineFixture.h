@@ -7,10 +7,8 @@
 
 #include "controller/CVantrelDlg.h"
 #include "controller/StatusReceiver.h"
-#include "platform/ui/CWinApp.h"
 #include "platform/ui/UiApplication.h"
-#include "res/VantrelResources.h"
-#include "tests/main_window/MainWindowFixture.h"
+#include "tests/support/MainWindowFixture.h"
 #include "tools/LaserSimulator.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <ctime>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -127,19 +125,5 @@ protected:
     LaserSimulator m_laser;
     std::string m_portVariable;
 };
-
-// The main of a test program of the main window: the application with the program's
-// resources and the standard buttons' Chinese texts, in UTC so that the log's dates are known.
-inline int runMainWindowTests(int& argc, char** argv)
-{
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    ::setenv("TZ", "UTC", 1);
-    ::tzset();
-    platform::UiApplication application(argc, argv);
-    platform::loadChineseTranslations();
-    registerVantrelResources();
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
 
 } // namespace laser_testing
