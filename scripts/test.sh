@@ -12,8 +12,9 @@ export QT_QPA_PLATFORM=offscreen
 
 build() {
     local dir=$1 sanitizer=$2
+    shift 2
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_SANITIZER="$sanitizer"
-    cmake --build "$dir" -j "$jobs"
+    cmake --build "$dir" -j "$jobs" "$@"
 }
 
 status=0
@@ -25,7 +26,8 @@ build build/asan address
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 600 || status=1
 
-build build/tsan thread
+# Only the threaded suites run under ThreadSanitizer, so only they are built there.
+build build/tsan thread --target test_serial test_serlink test_simulator laser-simulator
 TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/tsan.supp" \
     ctest --test-dir build/tsan --output-on-failure -j "$jobs" --timeout 600 -L '^(serial|serlink|simulator)$' || status=1
 
