@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     g++ cmake ninja-build pkg-config
-    qt6-base-dev qt6-translations-l10n fonts-wqy-microhei
+    qt6-base-dev qt6-translations-l10n fonts-wqy-microhei fonts-dejavu-core
     libgtest-dev libgmock-dev
     xvfb xauth xdotool imagemagick
 )

@@ -274,11 +274,14 @@ void ensureUiLayer()
     installed = true;
     installMessageFilter();
     QApplication::setQuitOnLastWindowClosed(false);
-    // The templates name the platform's fonts; the Chinese font here stands in for them.
+    // The templates name the platform's fonts; these stand in for them. Latin text and signs
+    // come from DejaVu Sans, since WenQuanYi Micro Hei draws some of them (℃) as nothing;
+    // Chinese falls back to WenQuanYi.
     for (const char* family :
          {"MS Shell Dlg", "MS Shell Dlg 2", "Microsoft Sans Serif", "SimSun", "宋体", "System"})
-        QFont::insertSubstitutions(QString::fromUtf8(family),
-                                   {QStringLiteral("WenQuanYi Micro Hei")});
+        QFont::insertSubstitutions(
+            QString::fromUtf8(family),
+            {QStringLiteral("DejaVu Sans"), QStringLiteral("WenQuanYi Micro Hei")});
 }
 
 void notifyParent(WindowState* control, UINT code)
