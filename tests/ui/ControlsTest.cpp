@@ -281,3 +281,33 @@ TEST_F(Controls, PictureShowsTheBitmapSetLastAndGivesBackThePreviousOne)
 }
 
 } // namespace
+
+namespace
+{
+
+// The rightmost column of a static text's client area that holds a pixel other than the
+// background's.
+int rightmostInk(CWnd* text)
+{
+    CRect client;
+    text->GetClientRect(&client);
+    const COLORREF background = platform::testing::screenPixel(text, client.Width() - 1, 0);
+    for (int x = client.Width() - 1; x >= 0; --x)
+        for (int y = 0; y < client.Height(); ++y)
+            if (platform::testing::screenPixel(text, x, y) != background)
+                return x;
+    return -1;
+}
+
+TEST_F(Controls, StaticTextDrawsTheDegreeSignAfterTheTemperature)
+{
+    CWnd* label = item(IDC_LABEL);
+    label->SetWindowText(L"25.0");
+    const int withoutSign = rightmostInk(label);
+    label->SetWindowText(L"25.0℃");
+    const int withSign = rightmostInk(label);
+    ASSERT_GT(withoutSign, 0);
+    EXPECT_GT(withSign, withoutSign + 4);
+}
+
+} // namespace
