@@ -1,4 +1,5 @@
 #include "platform/ui/Resources.h"
+#include "res/LampControl.h"
 #include "res/VantrelResources.h"
 #include "res/resource.h"
 
@@ -10,8 +11,6 @@ using platform::ControlTemplate;
 namespace
 {
 
-constexpr int LampWidth = 24;
-constexpr int LampHeight = 19;
 constexpr int LabelWidth = 69;
 constexpr int LabelHeight = 8;
 
@@ -59,8 +58,7 @@ void registerLaserStatusTemplate()
     dialog.controls.push_back({ControlKind::GroupBox, -1, L"状态", 9, 8, 423, 106, 0, 0});
     for (const AlarmLamp& lamp : AlarmLamps)
     {
-        dialog.controls.push_back({ControlKind::Picture, lamp.id, L"", lamp.lampX, lamp.lampY,
-                                   LampWidth, LampHeight, 0, IDB_LAMP_GREEN});
+        dialog.controls.push_back(lampControl(lamp.id, lamp.lampX, lamp.lampY));
         dialog.controls.push_back({ControlKind::Text, -1, lamp.label, lamp.labelX, lamp.labelY,
                                    LabelWidth, LabelHeight, 0, 0});
     }

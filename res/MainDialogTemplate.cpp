@@ -1,4 +1,5 @@
 #include "platform/ui/Resources.h"
+#include "res/LampControl.h"
 #include "res/VantrelResources.h"
 #include "res/resource.h"
 
@@ -11,8 +12,6 @@ namespace style = platform::style;
 namespace
 {
 
-constexpr int LampWidth = 24;
-constexpr int LampHeight = 19;
 constexpr int ButtonWidth = 50;
 constexpr int ButtonHeight = 14;
 // A label ends this far to the left of what it names.
@@ -87,8 +86,7 @@ void addLamps(std::vector<ControlTemplate>& controls)
         // The column of labels starts after the previous column of lamps.
         const int labelLeft = row.x == 158 ? 24 : 190;
         controls.push_back(label(row.label, labelLeft, row.x, row.y + 5, 10));
-        controls.push_back({ControlKind::Picture, row.id, L"", row.x, row.y, LampWidth, LampHeight,
-                            0, IDB_LAMP_GREEN});
+        controls.push_back(lampControl(row.id, row.x, row.y));
     }
 }
 
