@@ -8,12 +8,6 @@
 namespace
 {
 
-QComboBox* comboOf(HWND hwnd)
-{
-    const platform::ui::WindowState* state = platform::ui::stateOf(hwnd);
-    return state != nullptr ? qobject_cast<QComboBox*>(state->client) : nullptr;
-}
-
 bool isSorted(HWND hwnd)
 {
     const platform::ui::WindowState* state = platform::ui::stateOf(hwnd);
@@ -51,7 +45,7 @@ END_MESSAGE_MAP()
 
 int CComboBox::AddString(const CString& text)
 {
-    QComboBox* combo = comboOf(m_hWnd);
+    QComboBox* combo = platform::ui::clientOf<QComboBox>(m_hWnd);
     if (combo == nullptr)
         return CB_ERR;
     const QString item = QString::fromStdWString(text);
@@ -65,19 +59,19 @@ int CComboBox::AddString(const CString& text)
 
 int CComboBox::GetCount() const
 {
-    const QComboBox* combo = comboOf(m_hWnd);
+    const QComboBox* combo = platform::ui::clientOf<QComboBox>(m_hWnd);
     return combo != nullptr ? combo->count() : 0;
 }
 
 int CComboBox::GetCurSel() const
 {
-    const QComboBox* combo = comboOf(m_hWnd);
+    const QComboBox* combo = platform::ui::clientOf<QComboBox>(m_hWnd);
     return combo != nullptr && combo->currentIndex() >= 0 ? combo->currentIndex() : CB_ERR;
 }
 
 int CComboBox::SetCurSel(int nSelect)
 {
-    QComboBox* combo = comboOf(m_hWnd);
+    QComboBox* combo = platform::ui::clientOf<QComboBox>(m_hWnd);
     if (combo == nullptr || nSelect >= combo->count())
         return CB_ERR;
     combo->setCurrentIndex(nSelect < 0 ? -1 : nSelect);
@@ -86,7 +80,7 @@ int CComboBox::SetCurSel(int nSelect)
 
 void CComboBox::GetLBText(int nIndex, CString& text) const
 {
-    const QComboBox* combo = comboOf(m_hWnd);
+    const QComboBox* combo = platform::ui::clientOf<QComboBox>(m_hWnd);
     text.clear();
     if (combo != nullptr && nIndex >= 0 && nIndex < combo->count())
         text = CString(combo->itemText(nIndex).toStdWString());
@@ -94,7 +88,7 @@ void CComboBox::GetLBText(int nIndex, CString& text) const
 
 int CComboBox::FindString(int nStartAfter, const CString& text) const
 {
-    const QComboBox* combo = comboOf(m_hWnd);
+    const QComboBox* combo = platform::ui::clientOf<QComboBox>(m_hWnd);
     return combo != nullptr ? findPrefix(combo, nStartAfter, QString::fromStdWString(text))
                             : CB_ERR;
 }

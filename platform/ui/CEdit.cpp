@@ -6,17 +6,6 @@
 
 #include <algorithm>
 
-namespace
-{
-
-QLineEdit* editOf(HWND hwnd)
-{
-    const platform::ui::WindowState* state = platform::ui::stateOf(hwnd);
-    return state != nullptr ? qobject_cast<QLineEdit*>(state->client) : nullptr;
-}
-
-} // namespace
-
 BEGIN_MESSAGE_MAP(CEdit, CWnd)
 END_MESSAGE_MAP()
 
@@ -24,7 +13,7 @@ void CEdit::GetSel(int& nStartChar, int& nEndChar) const
 {
     nStartChar = 0;
     nEndChar = 0;
-    const QLineEdit* edit = editOf(m_hWnd);
+    const QLineEdit* edit = platform::ui::clientOf<QLineEdit>(m_hWnd);
     if (edit == nullptr)
         return;
     if (edit->hasSelectedText())

@@ -9,12 +9,6 @@
 namespace
 {
 
-QProgressBar* barOf(HWND hwnd)
-{
-    const platform::ui::WindowState* state = platform::ui::stateOf(hwnd);
-    return state != nullptr ? qobject_cast<QProgressBar*>(state->client) : nullptr;
-}
-
 // A bar that paints itself shows each change through its own WM_PAINT.
 void changed(HWND hwnd)
 {
@@ -35,7 +29,7 @@ void CProgressCtrl::SetRange(short nLower, short nUpper)
 
 void CProgressCtrl::SetRange32(int nLower, int nUpper)
 {
-    if (QProgressBar* bar = barOf(m_hWnd))
+    if (QProgressBar* bar = platform::ui::clientOf<QProgressBar>(m_hWnd))
     {
         const int position = bar->value();
         bar->setRange(nLower, nUpper);
@@ -47,14 +41,14 @@ void CProgressCtrl::SetRange32(int nLower, int nUpper)
 
 void CProgressCtrl::GetRange(int& nLower, int& nUpper) const
 {
-    const QProgressBar* bar = barOf(m_hWnd);
+    const QProgressBar* bar = platform::ui::clientOf<QProgressBar>(m_hWnd);
     nLower = bar != nullptr ? bar->minimum() : 0;
     nUpper = bar != nullptr ? bar->maximum() : 0;
 }
 
 int CProgressCtrl::SetPos(int nPos)
 {
-    QProgressBar* bar = barOf(m_hWnd);
+    QProgressBar* bar = platform::ui::clientOf<QProgressBar>(m_hWnd);
     if (bar == nullptr)
         return 0;
     const int previous = bar->value();
@@ -65,6 +59,6 @@ int CProgressCtrl::SetPos(int nPos)
 
 int CProgressCtrl::GetPos() const
 {
-    const QProgressBar* bar = barOf(m_hWnd);
+    const QProgressBar* bar = platform::ui::clientOf<QProgressBar>(m_hWnd);
     return bar != nullptr ? bar->value() : 0;
 }

@@ -77,6 +77,13 @@ struct WindowState final : MessageTarget
 
 // The window of a handle, or null.
 WindowState* stateOf(HWND hwnd);
+
+// The Qt widget of a control's window, when the window is of that kind; else null.
+template <typename Widget> Widget* clientOf(HWND hwnd)
+{
+    const WindowState* state = stateOf(hwnd);
+    return state != nullptr ? qobject_cast<Widget*>(state->client) : nullptr;
+}
 // The window of a widget: the nearest enclosing widget of a window of the layer, not crossing
 // into another top-level window. 0 when there is none.
 HWND hwndOfWidget(const QWidget* widget);
