@@ -1,7 +1,7 @@
 #include "controller/CSysParamDlg.h"
 
 #include "controller/CVantrelDlg.h"
-#include "controller/Protocol.h"
+#include "protocol/Protocol.h"
 
 #include <algorithm>
 #include <iterator>

@@ -4,8 +4,8 @@
 #include "controller/CLog.h"
 #include "controller/CReadWriteOperate.h"
 #include "controller/CSysParamDlg.h"
-#include "controller/Protocol.h"
 #include "platform/ui/Afx.h"
+#include "protocol/Protocol.h"
 #include "res/resource.h"
 #include "serial/CComPort.h"
 

@@ -26,9 +26,9 @@ build build/asan address
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 600 || status=1
 
-# Only the threaded suites run under ThreadSanitizer, so only they are built there.
-build build/tsan thread --target test_serial test_serlink test_simulator laser-simulator
+# Only the threaded suites (label tsan) run under ThreadSanitizer, so only they are built there.
+build build/tsan thread --target tsan_suites
 TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/tsan.supp" \
-    ctest --test-dir build/tsan --output-on-failure -j "$jobs" --timeout 600 -L '^(serial|serlink|simulator)$' || status=1
+    ctest --test-dir build/tsan --output-on-failure -j "$jobs" --timeout 600 -L '^tsan$' || status=1
 
 exit $status

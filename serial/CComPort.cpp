@@ -5,6 +5,7 @@
 #include "platform/system/Event.h"
 #include "platform/system/Thread.h"
 #include "platform/ui/CommConfigDialog.h"
+#include "platform/ui/Message.h"
 
 #include <algorithm>
 #include <cstdarg>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/Message.h"
+#include "platform/system/BasicTypes.h"
 
 // The notification that the reader thread sends to the port's window: wParam tells what
 // happened, lParam is the port number.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controller/Protocol.h"
+#include "protocol/Protocol.h"
 #include "tools/HostFrameAssembler.h"
 #include "tools/PseudoTerminal.h"
 

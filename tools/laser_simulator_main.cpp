@@ -3,7 +3,7 @@
 // It prints the device and the line SERLINK_COM<N>=<device> to put into the program's
 // environment, then answers until SIGTERM or SIGINT.
 
-#include "controller/Protocol.h"
+#include "protocol/Protocol.h"
 #include "tools/LaserSimulator.h"
 
 #include <charconv>

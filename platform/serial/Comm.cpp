@@ -1,6 +1,5 @@
 #include "platform/serial/Comm.h"
 
-#include "platform/serial/FakeSerialPort.h"
 #include "platform/serial/PortName.h"
 #include "platform/serial/SerialDevice.h"
 #include "platform/serial/TtySerialDevice.h"
@@ -16,14 +15,26 @@ SerialDevice* deviceOf(HANDLE port)
     return dynamic_cast<SerialDevice*>(static_cast<KernelObject*>(port));
 }
 
+SerialDeviceOpener& testOpener()
+{
+    static SerialDeviceOpener opener;
+    return opener;
+}
+
 } // namespace
+
+void setSerialDeviceOpenerForTesting(SerialDeviceOpener opener)
+{
+    testOpener() = std::move(opener);
+}
 
 HANDLE OpenCommPort(const char* name)
 {
     if (name == nullptr)
         return nullptr;
-    if (const std::optional<SerialDevice*> fake = detail::openFakeSerialPort(name))
-        return *fake == nullptr ? nullptr : (*fake)->handle();
+    if (const SerialDeviceOpener& opener = testOpener())
+        if (const std::optional<SerialDevice*> stand_in = opener(name))
+            return *stand_in == nullptr ? nullptr : (*stand_in)->handle();
     const std::optional<std::string> path = serialDevicePath(name);
     if (!path)
         return nullptr;

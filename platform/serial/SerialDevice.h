@@ -2,6 +2,10 @@
 
 #include "platform/serial/Comm.h"
 
+#include <functional>
+#include <optional>
+#include <string>
+
 namespace platform
 {
 
@@ -20,5 +24,10 @@ public:
     virtual bool read(void* buffer, std::uint32_t length, std::uint32_t& count) = 0;
     virtual bool write(const void* buffer, std::uint32_t length, std::uint32_t& count) = 0;
 };
+
+// Lets tests stand their own devices in for port names: nullopt when the opener does not know
+// the name (the terminal device is opened then), else its device, or null when it refuses.
+using SerialDeviceOpener = std::function<std::optional<SerialDevice*>(const std::string& name)>;
+void setSerialDeviceOpenerForTesting(SerialDeviceOpener opener);
 
 } // namespace platform

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "platform/system/BasicTypes.h"
+
 #include <cstdint>
 
 namespace platform
 {
 
-// An opaque handle of a thread, an event or a serial port; null is no handle.
-using HANDLE = void*;
+using ::HANDLE;
 
 constexpr std::uint32_t INFINITE = 0xFFFFFFFFu;
 constexpr std::uint32_t WAIT_OBJECT_0 = 0;

@@ -1,6 +1,6 @@
 #include "platform/ui/CComboBox.h"
 
-#include "platform/ui/WindowState.h"
+#include "platform/ui/detail/WindowState.h"
 
 #include <QCollator>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "platform/ui/CControlBar.h"
 
-#include "platform/ui/WindowState.h"
+#include "platform/ui/detail/WindowState.h"
 
 CControlBar::~CControlBar() = default;
 

@@ -1,8 +1,8 @@
 #include "platform/ui/CDC.h"
 
 #include "platform/ui/CWnd.h"
-#include "platform/ui/GdiObjects.h"
-#include "platform/ui/WindowState.h"
+#include "platform/ui/detail/GdiObjects.h"
+#include "platform/ui/detail/WindowState.h"
 
 #include <QFontMetrics>
 #include <QPainter>

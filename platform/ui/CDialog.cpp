@@ -1,10 +1,10 @@
 #include "platform/ui/CDialog.h"
 
 #include "platform/system/Debug.h"
-#include "platform/ui/DialogBuilder.h"
-#include "platform/ui/KeyboardState.h"
-#include "platform/ui/Widgets.h"
-#include "platform/ui/WindowState.h"
+#include "platform/ui/detail/DialogBuilder.h"
+#include "platform/ui/detail/KeyboardState.h"
+#include "platform/ui/detail/Widgets.h"
+#include "platform/ui/detail/WindowState.h"
 
 #include <QApplication>
 #include <QEventLoop>

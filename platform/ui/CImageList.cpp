@@ -1,7 +1,7 @@
 #include "platform/ui/CImageList.h"
 
-#include "platform/ui/GdiObjects.h"
-#include "platform/ui/ImageListData.h"
+#include "platform/ui/detail/GdiObjects.h"
+#include "platform/ui/detail/ImageListData.h"
 
 CImageList::CImageList() = default;
 

@@ -1,9 +1,9 @@
 #include "platform/ui/CMenu.h"
 
 #include "platform/ui/CWnd.h"
-#include "platform/ui/GdiObjects.h"
 #include "platform/ui/Resources.h"
-#include "platform/ui/WindowState.h"
+#include "platform/ui/detail/GdiObjects.h"
+#include "platform/ui/detail/WindowState.h"
 
 #include <QAction>
 #include <QMenu>
@@ -76,7 +76,7 @@ std::vector<platform::PopupMenuItem> recordedItems(const platform::MenuData& men
 namespace platform
 {
 
-void setPopupMenuResponder(PopupMenuResponder responder)
+void setPopupMenuResponderForTesting(PopupMenuResponder responder)
 {
     popupResponder() = std::move(responder);
 }

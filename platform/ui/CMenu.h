@@ -66,6 +66,6 @@ struct PopupMenuRecord
 // Answers pop-up menus instead of a person: returns the id of the chosen item, or 0 to
 // dismiss the menu. An empty responder lets a person choose again.
 using PopupMenuResponder = std::function<UINT(const PopupMenuRecord&)>;
-void setPopupMenuResponder(PopupMenuResponder responder);
+void setPopupMenuResponderForTesting(PopupMenuResponder responder);
 
 } // namespace platform

@@ -1,6 +1,6 @@
 #include "platform/ui/CProgressCtrl.h"
 
-#include "platform/ui/WindowState.h"
+#include "platform/ui/detail/WindowState.h"
 
 #include <QProgressBar>
 

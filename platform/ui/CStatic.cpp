@@ -1,7 +1,7 @@
 #include "platform/ui/CStatic.h"
 
-#include "platform/ui/GdiObjects.h"
-#include "platform/ui/WindowState.h"
+#include "platform/ui/detail/GdiObjects.h"
+#include "platform/ui/detail/WindowState.h"
 
 #include <QLabel>
 

@@ -1,7 +1,7 @@
 #include "platform/ui/CTabCtrl.h"
 
-#include "platform/ui/Widgets.h"
-#include "platform/ui/WindowState.h"
+#include "platform/ui/detail/Widgets.h"
+#include "platform/ui/detail/WindowState.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "platform/ui/CToolBar.h"
 
 #include "platform/ui/CImageList.h"
-#include "platform/ui/ImageListData.h"
-#include "platform/ui/Widgets.h"
-#include "platform/ui/WindowState.h"
+#include "platform/ui/detail/ImageListData.h"
+#include "platform/ui/detail/Widgets.h"
+#include "platform/ui/detail/WindowState.h"
 
 #include <QCoreApplication>
 

@@ -1,10 +1,10 @@
 #include "platform/ui/CWinApp.h"
 
 #include "platform/ui/CWnd.h"
-#include "platform/ui/GdiObjects.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/UiApplication.h"
+#include "platform/ui/detail/GdiObjects.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -3,10 +3,10 @@
 #include "platform/ui/CControlBar.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/CMenu.h"
-#include "platform/ui/GdiObjects.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/Widgets.h"
-#include "platform/ui/WindowState.h"
+#include "platform/ui/detail/GdiObjects.h"
+#include "platform/ui/detail/Widgets.h"
+#include "platform/ui/detail/WindowState.h"
 
 #include <QApplication>
 #include <QCursor>

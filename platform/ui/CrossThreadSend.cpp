@@ -1,6 +1,6 @@
 #include "platform/system/Clock.h"
 #include "platform/ui/Message.h"
-#include "platform/ui/SendInbox.h"
+#include "platform/ui/detail/SendInbox.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "platform/ui/DialogBuilder.h"
+#include "platform/ui/detail/DialogBuilder.h"
 
 #include "platform/ui/CButton.h"
 #include "platform/ui/CComboBox.h"
@@ -6,8 +6,8 @@
 #include "platform/ui/CProgressCtrl.h"
 #include "platform/ui/CStatic.h"
 #include "platform/ui/CTabCtrl.h"
-#include "platform/ui/GdiObjects.h"
-#include "platform/ui/Widgets.h"
+#include "platform/ui/detail/GdiObjects.h"
+#include "platform/ui/detail/Widgets.h"
 
 #include <QRegularExpressionValidator>
 

@@ -1,4 +1,4 @@
-#include "platform/ui/GdiObjects.h"
+#include "platform/ui/detail/GdiObjects.h"
 #include "platform/ui/CGdiObject.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CWnd.h"

@@ -1,26 +1,10 @@
 #pragma once
 
-#include <cstdint>
+#include "platform/system/BasicTypes.h"
+
 #include <functional>
 
 // The platform's message vocabulary: a message is (window, number, wParam, lParam).
-using UINT = unsigned int;
-using BOOL = int;
-using BYTE = std::uint8_t;
-using WORD = std::uint16_t;
-using DWORD = std::uint32_t;
-using WPARAM = std::uintptr_t;
-using LPARAM = std::intptr_t;
-using LRESULT = std::intptr_t;
-
-// A window handle is a number of the process's window registry; 0 is no window. It is 32 bits
-// wide, as the serial library's port record stores it.
-using HWND = std::uint32_t;
-
-constexpr BOOL TRUE = 1;
-constexpr BOOL FALSE = 0;
-
-constexpr UINT WM_USER = 0x0400;
 
 namespace platform
 {

@@ -2,7 +2,7 @@
 
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/CWnd.h"
-#include "platform/ui/WindowState.h"
+#include "platform/ui/detail/WindowState.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -106,39 +106,9 @@ int showMessageBox(HWND owner, const CString& text, const CString& caption, UINT
     return resultOf(button);
 }
 
-void setMessageBoxResponder(MessageBoxResponder newResponder)
+void setMessageBoxResponderForTesting(MessageBoxResponder newResponder)
 {
     responder() = std::move(newResponder);
-}
-
-ScriptedMessageBoxes::ScriptedMessageBoxes()
-{
-    setMessageBoxResponder([this](const MessageBoxRecord& box) { return respond(box); });
-}
-
-ScriptedMessageBoxes::~ScriptedMessageBoxes()
-{
-    setMessageBoxResponder(nullptr);
-}
-
-std::optional<int> ScriptedMessageBoxes::respond(const MessageBoxRecord& box)
-{
-    m_shown.push_back(box);
-    if (m_whileOpen)
-        m_whileOpen(box);
-    if (m_answers.empty())
-        return IDOK;
-    const int answer = m_answers.front();
-    m_answers.pop_front();
-    return answer;
-}
-
-std::vector<CString> ScriptedMessageBoxes::texts() const
-{
-    std::vector<CString> result;
-    for (const MessageBoxRecord& box : m_shown)
-        result.push_back(box.text);
-    return result;
 }
 
 } // namespace platform

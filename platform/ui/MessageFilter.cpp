@@ -3,8 +3,8 @@
 
 #include "platform/system/Clock.h"
 #include "platform/ui/CWnd.h"
-#include "platform/ui/KeyboardState.h"
-#include "platform/ui/WindowState.h"
+#include "platform/ui/detail/KeyboardState.h"
+#include "platform/ui/detail/WindowState.h"
 
 #include <QApplication>
 #include <QKeyEvent>

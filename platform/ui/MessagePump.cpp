@@ -1,7 +1,7 @@
 #include "platform/ui/MessagePump.h"
 
 #include "platform/ui/UiApplication.h"
-#include "platform/ui/WindowState.h"
+#include "platform/ui/detail/WindowState.h"
 
 namespace platform
 {

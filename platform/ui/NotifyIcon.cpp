@@ -1,8 +1,8 @@
 #include "platform/ui/NotifyIcon.h"
 
-#include "platform/ui/GdiObjects.h"
 #include "platform/ui/PlatformConstants.h"
-#include "platform/ui/WindowState.h"
+#include "platform/ui/detail/GdiObjects.h"
+#include "platform/ui/detail/WindowState.h"
 
 #include <QCoreApplication>
 #include <QIcon>

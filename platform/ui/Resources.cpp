@@ -1,6 +1,6 @@
 #include "platform/ui/Resources.h"
 
-#include "platform/ui/GdiObjects.h"
+#include "platform/ui/detail/GdiObjects.h"
 
 #include <QImage>
 

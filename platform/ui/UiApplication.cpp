@@ -1,7 +1,7 @@
 #include "platform/ui/UiApplication.h"
 
 #include "platform/ui/Message.h"
-#include "platform/ui/SendInbox.h"
+#include "platform/ui/detail/SendInbox.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>

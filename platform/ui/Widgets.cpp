@@ -1,9 +1,9 @@
-#include "platform/ui/Widgets.h"
+#include "platform/ui/detail/Widgets.h"
 
 #include "platform/system/CString.h"
 #include "platform/ui/CToolBar.h"
 #include "platform/ui/PlatformConstants.h"
-#include "platform/ui/WindowState.h"
+#include "platform/ui/detail/WindowState.h"
 
 #include <QCloseEvent>
 #include <QHelpEvent>

@@ -1,4 +1,4 @@
-#include "platform/ui/WindowState.h"
+#include "platform/ui/detail/WindowState.h"
 
 #include "platform/ui/CDC.h"
 #include "platform/ui/CGdiObject.h"

@@ -1,4 +1,4 @@
-#include "controller/Protocol.h"
+#include "protocol/Protocol.h"
 
 #include <gtest/gtest.h>
 

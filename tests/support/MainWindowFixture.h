@@ -7,8 +7,9 @@
 #include "controller/CVantrelDlg.h"
 #include "platform/system/Clock.h"
 #include "platform/system/ProgramFolder.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
+#include "platform/testing/UiTesting.h"
 #include "platform/ui/Afx.h"
-#include "platform/ui/UiTesting.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,8 @@ protected:
         platform::setExitProcessHandlerForTesting([this](UINT code)
                                                   { m_exitCodes.push_back(code); });
         platform::setNotificationAreaForTesting(true);
-        platform::setPopupMenuResponder([](const platform::PopupMenuRecord&) { return UINT{0}; });
+        platform::setPopupMenuResponderForTesting([](const platform::PopupMenuRecord&)
+                                                  { return UINT{0}; });
     }
 
     ~MainWindowTest() override
@@ -46,7 +48,7 @@ protected:
         if (m_dlg && m_dlg->m_hWnd != 0)
             m_dlg->DestroyWindow();
         m_dlg.reset();
-        platform::setPopupMenuResponder({});
+        platform::setPopupMenuResponderForTesting({});
         platform::setNotificationAreaForTesting(std::nullopt);
         platform::setExitProcessHandlerForTesting({});
         platform::setCurrentTimeForTesting(std::nullopt);

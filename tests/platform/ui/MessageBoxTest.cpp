@@ -1,0 +1,148 @@
+#include "TestDialog.h"
+#include "platform/testing/ScriptedMessageBoxes.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using namespace ui_test;
+using platform::MessageBoxRecord;
+using platform::ScriptedMessageBoxes;
+
+class MessageBoxes : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        registerTestResources();
+        ASSERT_TRUE(owner.Create(IDD_TEST));
+        owner.ShowWindow(SW_SHOW);
+    }
+    TestDialog owner;
+};
+
+TEST_F(MessageBoxes, ResponderAnswersAndRecordsTextCaptionAndButtons)
+{
+    struct Case
+    {
+        UINT type;
+        std::optional<int> answer;
+        int result;
+    };
+    const Case cases[] = {
+        {MB_OK, std::nullopt, IDOK},
+        {MB_OKCANCEL, IDOK, IDOK},
+        {MB_OKCANCEL, IDCANCEL, IDCANCEL},
+        {MB_OK, IDCANCEL, IDOK},
+    };
+    for (const Case& c : cases)
+    {
+        ScriptedMessageBoxes boxes;
+        if (c.answer)
+            boxes.answerNext(*c.answer);
+        EXPECT_EQ(owner.MessageBox(L"是否清除报警?", L"参数错误", c.type), c.result);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        const MessageBoxRecord& box = boxes.shown().front();
+        EXPECT_EQ(box.text, L"是否清除报警?");
+        EXPECT_EQ(box.caption, L"参数错误");
+        EXPECT_EQ(box.type, c.type);
+        EXPECT_EQ(box.owner, owner.m_hWnd);
+    }
+}
+
+TEST_F(MessageBoxes, CaptionDefaultsToTheProgramName)
+{
+    ScriptedMessageBoxes boxes;
+    owner.MessageBox(L"主光闸未开启！");
+    AfxMessageBox(L"保存成功！");
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(platform::applicationTitle(), L"test_platform_ui");
+    EXPECT_EQ(boxes.shown()[0].caption, L"test_platform_ui");
+    EXPECT_EQ(boxes.shown()[1].caption, L"test_platform_ui");
+    EXPECT_EQ(boxes.texts(), (std::vector<CString>{L"主光闸未开启！", L"保存成功！"}));
+}
+
+TEST_F(MessageBoxes, AfxMessageBoxBelongsToTheInnermostModalDialogElseTheMainWindow)
+{
+    struct App : CWinApp
+    {
+    } app;
+    app.m_pMainWnd = &owner;
+    ScriptedMessageBoxes boxes;
+    AfxMessageBox(L"main");
+    TestDialog dialog(IDD_EMPTY);
+    dialog.onInit = [&]
+    {
+        runSoon(
+            [&]
+            {
+                AfxMessageBox(L"inner");
+                dialog.EndDialog(IDOK);
+            });
+    };
+    dialog.DoModal();
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown()[0].owner, owner.m_hWnd);
+    EXPECT_NE(boxes.shown()[1].owner, owner.m_hWnd);
+    EXPECT_NE(boxes.shown()[1].owner, 0u);
+}
+
+TEST_F(MessageBoxes, OwnerIsDisabledWhileTheBoxIsOpen)
+{
+    ScriptedMessageBoxes boxes;
+    bool ownerEnabled = true;
+    bool ownerClicked = true;
+    boxes.whileOpen(
+        [&](const MessageBoxRecord&)
+        {
+            ownerEnabled = owner.IsWindowEnabled() != FALSE;
+            ownerClicked = platform::testing::click(owner.GetDlgItem(IDC_BUTTON));
+        });
+    owner.MessageBox(L"text", L"caption");
+    EXPECT_FALSE(ownerEnabled);
+    EXPECT_FALSE(ownerClicked);
+    EXPECT_TRUE(owner.IsWindowEnabled());
+}
+
+TEST_F(MessageBoxes, StandardButtonsReadInChinese)
+{
+    ScriptedMessageBoxes boxes;
+    std::vector<CString> buttons;
+    boxes.whileOpen([&](const MessageBoxRecord&)
+                    { buttons = platform::testing::messageBoxButtonTexts(); });
+    owner.MessageBox(L"需要高速分光吗？", L"vantrel", MB_OKCANCEL);
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_EQ(buttons[0].find(L"确定"), 0u) << toUtf8(buttons[0]);
+    EXPECT_EQ(buttons[1].find(L"取消"), 0u) << toUtf8(buttons[1]);
+}
+
+TEST_F(MessageBoxes, PersonAnswersWithTheKeyboard)
+{
+    struct Case
+    {
+        UINT type;
+        UINT key;
+        int result;
+    };
+    const Case cases[] = {
+        {MB_OKCANCEL, VK_RETURN, IDOK},
+        {MB_OKCANCEL, VK_ESCAPE, IDCANCEL},
+        {MB_OK, VK_ESCAPE, IDOK},
+    };
+    for (const Case& c : cases)
+    {
+        // The key goes to the box once it is up; a second one closes it should the first
+        // arrive before the box has the focus.
+        std::function<void()> press = [&]
+        {
+            if (platform::testing::messageBoxButtonTexts().empty() ||
+                !platform::testing::pressKey(c.key))
+                runSoon(press);
+        };
+        runSoon(press);
+        EXPECT_EQ(owner.MessageBox(L"text", L"caption", c.type), c.result);
+    }
+}
+
+} // namespace

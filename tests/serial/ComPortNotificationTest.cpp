@@ -1,0 +1,188 @@
+#include "ComPortFixture.h"
+
+#include "platform/system/Clock.h"
+#include "platform/ui/detail/SendInbox.h"
+#include "tests/support/Watchdog.h"
+
+#include <atomic>
+
+namespace
+{
+
+using namespace serlink_test;
+using namespace std::chrono_literals;
+using platform::UiApplication;
+using testing_support::ReceivedMessage;
+
+TEST_F(ComPortOnPty, DataIsToldAgainOnEachPassWhileBytesStayQueued)
+{
+    ASSERT_EQ(open(), 1);
+    line.send("12345");
+    ASSERT_TRUE(runUntil([&] { return notifications(COMPORT_NOTIFY_DATA) >= 3; }));
+    for (const ReceivedMessage& m : window.messages())
+    {
+        EXPECT_EQ(m.message, WM_COMPORT_NOTIFY);
+        EXPECT_EQ(m.wParam, COMPORT_NOTIFY_DATA);
+        EXPECT_EQ(m.lParam, portNumber);
+        EXPECT_TRUE(m.onUiThread);
+    }
+
+    BYTE buffer[20];
+    EXPECT_EQ(port.ReadData(buffer, sizeof(buffer)), 5u);
+    UiApplication::runFor(30);
+    const std::size_t afterRead = window.messages().size();
+    UiApplication::runFor(100);
+    EXPECT_EQ(window.messages().size(), afterRead) << "nothing queued, nothing told";
+}
+
+TEST_F(ComPortOnPty, NotificationsNeverNestEvenWhenTheHandlerRunsAnEventLoop)
+{
+    int depth = 0;
+    int deepest = 0;
+    window.onMessage = [&](const ReceivedMessage&)
+    {
+        deepest = std::max(deepest, ++depth);
+        UiApplication::runFor(20);
+        --depth;
+        return 0;
+    };
+    ASSERT_EQ(open(), 1);
+    line.send("x");
+    ASSERT_TRUE(runUntil([&] { return notifications(COMPORT_NOTIFY_DATA) >= 4; }, 10000));
+    EXPECT_EQ(deepest, 1);
+}
+
+class ComPortLineError : public ComPortOnFake, public testing::WithParamInterface<std::uint32_t>
+{
+};
+
+TEST_P(ComPortLineError, WithNothingQueuedIsToldOnce)
+{
+    ASSERT_EQ(open(), 1);
+    fake.reportErrors(GetParam());
+    ASSERT_TRUE(runUntil([&] { return notifications(COMPORT_NOTIFY_ERROR) > 0; }));
+    UiApplication::runFor(100);
+    ASSERT_EQ(window.messages().size(), 1u);
+    EXPECT_EQ(window.messages()[0].wParam, COMPORT_NOTIFY_ERROR);
+    EXPECT_EQ(window.messages()[0].lParam, portNumber);
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, ComPortLineError,
+                         testing::Values(0x0004u /* parity */, 0x0010u /* break */,
+                                         0x0400u /* I/O */, 0x0004u | 0x0002u));
+
+TEST_F(ComPortOnFake, OverrunFramingAndBufferOverflowAreClearedUntold)
+{
+    ASSERT_EQ(open(), 1);
+    fake.reportErrors(platform::CE_OVERRUN | platform::CE_FRAME | platform::CE_RXOVER);
+    const std::size_t before = fake.queries();
+    ASSERT_TRUE(runUntil([&] { return fake.queries() > before + 2; }));
+    UiApplication::runFor(20);
+    EXPECT_TRUE(window.messages().empty());
+    std::uint32_t errors = 0xFFFF;
+    platform::COMSTAT status;
+    platform::ClearCommError(port.GetComHandle(), &errors, &status);
+    EXPECT_EQ(errors, 0u);
+}
+
+TEST_F(ComPortOnFake, ErrorWithBytesQueuedIsToldAsData)
+{
+    ASSERT_EQ(open(), 1);
+    fake.receive("x");
+    fake.reportErrors(platform::CE_BREAK);
+    ASSERT_TRUE(runUntil([&] { return notifications(COMPORT_NOTIFY_DATA) >= 3; }));
+    EXPECT_EQ(notifications(COMPORT_NOTIFY_ERROR), 0u);
+}
+
+TEST_F(ComPortOnFake, WithoutAWindowTheThreadPollsAndTellsNobody)
+{
+    ASSERT_EQ(port.OpenComPort(recordFor(0, portNumber)), 1);
+    fake.receive("abc");
+    const std::size_t before = fake.queries();
+    ASSERT_TRUE(runUntil([&] { return fake.queries() >= before + 5; }));
+    EXPECT_TRUE(window.messages().empty());
+    EXPECT_EQ(port.NotifyParent(WM_COMPORT_NOTIFY, COMPORT_NOTIFY_DATA, portNumber), 0);
+}
+
+TEST_F(ComPortOnFake, NotifyParentGivesTheWindowsAnswer)
+{
+    window.onMessage = [](const ReceivedMessage& m) { return static_cast<LRESULT>(m.lParam + 1); };
+    ASSERT_EQ(port.OpenComPort(recordFor(window.hwnd(), portNumber)), 1);
+    EXPECT_EQ(port.NotifyParent(WM_COMPORT_NOTIFY, COMPORT_NOTIFY_DATA, 16), 17);
+}
+
+TEST_F(ComPortOnFake, DeviceLossIsToldOncePerLossAndPollingGoesOnCalmly)
+{
+    ASSERT_EQ(open(), 1);
+    fake.setGone(true);
+    ASSERT_TRUE(runUntil([&] { return notifications(COMPORT_NOTIFY_ERROR) == 1; }));
+    const std::size_t queriesBefore = fake.queries();
+    const auto start = std::chrono::steady_clock::now();
+    UiApplication::runFor(200);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    const std::size_t queries = fake.queries() - queriesBefore;
+    EXPECT_EQ(notifications(COMPORT_NOTIFY_ERROR), 1u);
+    EXPECT_GE(queries, 2u) << "the thread goes on polling";
+    EXPECT_LE(queries, std::size_t(elapsed / 5ms) + 5) << "one query per 5 ms, no spinning";
+
+    fake.setGone(false);
+    const std::size_t back = fake.queries();
+    ASSERT_TRUE(runUntil([&] { return fake.queries() > back + 1; }));
+    fake.setGone(true);
+    ASSERT_TRUE(runUntil([&] { return notifications(COMPORT_NOTIFY_ERROR) == 2; }));
+}
+
+TEST_F(ComPortOnPty, PulledCableIsToldOnceAndTransfersFailWithinTheirTimeOuts)
+{
+    ASSERT_EQ(open(), 1);
+    line.closeMaster();
+    ASSERT_TRUE(runUntil([&] { return notifications(COMPORT_NOTIFY_ERROR) == 1; }));
+    UiApplication::runFor(100);
+    EXPECT_EQ(notifications(COMPORT_NOTIFY_ERROR), 1u);
+    EXPECT_EQ(notifications(COMPORT_NOTIFY_DATA), 0u);
+
+    BYTE buffer[20];
+    EXPECT_LT(timeOf([&] { EXPECT_EQ(port.ReadData(buffer, sizeof(buffer)), 0u); }), 1500ms);
+    BYTE frame[] = {0xE1, 0xF0, 0x07};
+    EXPECT_LT(timeOf([&] { EXPECT_EQ(port.SendData(frame, sizeof(frame)), 0); }), 2500ms);
+    EXPECT_TRUE(traces.contains("Error:SendData()!"));
+    EXPECT_LT(timeOf([&] { EXPECT_EQ(port.CloseComPort(), 1); }), 2s);
+}
+
+TEST_F(ComPortOnFake, CloseOnUiThreadWhileReaderWaitsInsideANotification)
+{
+    testing_support::Watchdog watchdog(30s);
+    ASSERT_EQ(open(), 1);
+    fake.receive("x");
+    // The reader thread is now blocked in its send to this thread, which serves nothing.
+    while (!platform::detail::sendsPending())
+        platform::sleepMs(1);
+    EXPECT_EQ(port.CloseComPort(), 1);
+    EXPECT_EQ(notifications(COMPORT_NOTIFY_DATA), 1u) << "served during the close";
+    EXPECT_TRUE(traces.contains("Thread_CheckRead " + std::to_string(port.GetCurThreadId()) +
+                                " Stop and Exit.."));
+    EXPECT_FALSE(fake.isOpen());
+}
+
+TEST_F(ComPortOnFake, CloseWaitsForAHandlerThatTakesItsTime)
+{
+    testing_support::Watchdog watchdog(30s);
+    std::atomic<bool> handlerRunning{false};
+    window.onMessage = [&](const ReceivedMessage&)
+    {
+        handlerRunning = true;
+        // The status receiver waits 200 ms before it reads; meanwhile the line closes.
+        platform::sleepMs(100);
+        handlerRunning = false;
+        return 0;
+    };
+    ASSERT_EQ(open(), 1);
+    fake.receive("x");
+    while (!platform::detail::sendsPending())
+        platform::sleepMs(1);
+    EXPECT_EQ(port.CloseComPort(), 1);
+    EXPECT_FALSE(handlerRunning);
+    EXPECT_EQ(port.ComPortIsOpen(), 0);
+}
+
+} // namespace
