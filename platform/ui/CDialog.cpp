@@ -1,6 +1,7 @@
 #include "platform/ui/CDialog.h"
 
 #include "platform/system/Debug.h"
+#include "platform/ui/detail/ControlKinds.h"
 #include "platform/ui/detail/DialogBuilder.h"
 #include "platform/ui/detail/KeyboardState.h"
 #include "platform/ui/detail/Widgets.h"
@@ -9,7 +10,6 @@
 #include <QApplication>
 #include <QEventLoop>
 
-using platform::ControlKind;
 using platform::ui::stateOf;
 using platform::ui::WindowKind;
 using platform::ui::WindowState;
@@ -45,9 +45,7 @@ void moveFocus(const WindowState* dialog, bool forward)
 
 bool isPushButton(const WindowState* state)
 {
-    return state != nullptr && state->kind == WindowKind::Control &&
-           (state->controlKind == ControlKind::PushButton ||
-            state->controlKind == ControlKind::DefPushButton);
+    return platform::ui::kindOf(state).pushButton;
 }
 
 // The first default push button of the dialog or of a page inside it.
@@ -58,7 +56,7 @@ const WindowState* defaultButtonOf(const WindowState* window)
         const WindowState* state = stateOf(child);
         if (state == nullptr)
             continue;
-        if (state->kind == WindowKind::Control && state->controlKind == ControlKind::DefPushButton)
+        if (platform::ui::kindOf(state).defaultButton)
             return state;
         if (const WindowState* inner = defaultButtonOf(state))
             return inner;
@@ -73,10 +71,7 @@ void focusFirstTabStop(const WindowState* dialog)
         const WindowState* state = stateOf(child);
         if (state == nullptr || !state->client || state->kind != WindowKind::Control)
             continue;
-        QWidget* widget =
-            state->controlKind == ControlKind::TabControl
-                ? static_cast<platform::ui::TabControl*>(state->client.data())->tabBar()
-                : state->client.data();
+        QWidget* widget = platform::ui::focusWidgetOf(state);
         if (!widget->isHidden() && !widget->testAttribute(Qt::WA_ForceDisabled) &&
             (widget->focusPolicy() & Qt::TabFocus))
         {

@@ -1,5 +1,6 @@
 #include "platform/ui/CTabCtrl.h"
 
+#include "platform/ui/detail/ControlKinds.h"
 #include "platform/ui/detail/Widgets.h"
 #include "platform/ui/detail/WindowState.h"
 
@@ -11,7 +12,7 @@ namespace
 platform::ui::UserTabBar* tabBarOf(HWND hwnd)
 {
     const platform::ui::WindowState* state = platform::ui::stateOf(hwnd);
-    if (state == nullptr || state->controlKind != platform::ControlKind::TabControl ||
+    if (state == nullptr || platform::ui::kindOf(state).kind != platform::ControlKind::TabControl ||
         !state->client)
         return nullptr;
     return static_cast<platform::ui::TabControl*>(state->client.data())->tabBar();

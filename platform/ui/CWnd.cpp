@@ -4,6 +4,7 @@
 #include "platform/ui/CDC.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/detail/ControlKinds.h"
 #include "platform/ui/detail/GdiObjects.h"
 #include "platform/ui/detail/Widgets.h"
 #include "platform/ui/detail/WindowState.h"
@@ -20,7 +21,6 @@
 #include <cwctype>
 #include <vector>
 
-using platform::ControlKind;
 using platform::ui::stateOf;
 using platform::ui::WindowKind;
 using platform::ui::WindowState;
@@ -49,18 +49,10 @@ QAbstractButton* buttonOf(const WindowState* state)
     return state != nullptr ? qobject_cast<QAbstractButton*>(state->client) : nullptr;
 }
 
-bool isButtonWithCheck(const WindowState* state)
+// The button of a check box or radio, or null.
+QAbstractButton* checkButtonOf(const WindowState* state)
 {
-    switch (state->controlKind)
-    {
-    case ControlKind::AutoRadio:
-    case ControlKind::Radio:
-    case ControlKind::AutoCheckBox:
-    case ControlKind::CheckBox:
-        return true;
-    default:
-        return false;
-    }
+    return platform::ui::kindOf(state).hasCheck ? buttonOf(state) : nullptr;
 }
 
 // The platform's leading-number reading of a control's text.
@@ -267,7 +259,7 @@ BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent)
     state->object = this;
     m_hWnd = state->hwnd;
     state->boundObjects.push_back(this);
-    if (state->controlKind == ControlKind::ProgressBar && DispatchesMessage(WM_PAINT))
+    if (platform::ui::kindOf(state).paintsWhenSubclassed && DispatchesMessage(WM_PAINT))
     {
         state->paintsItself = true;
         platform::ui::fitSurface(state);
@@ -289,27 +281,8 @@ void CWnd::SetWindowText(const CString& text)
     }
     if (state->kind != WindowKind::Control)
         return;
-    QWidget* widget = state->client;
-    switch (state->controlKind)
-    {
-    case ControlKind::Text:
-        static_cast<QLabel*>(widget)->setText(value);
-        platform::ui::refreshStaticColours(state);
-        break;
-    case ControlKind::GroupBox:
-        static_cast<QGroupBox*>(widget)->setTitle(value);
-        break;
-    case ControlKind::Edit:
-        static_cast<platform::ui::LineEdit*>(widget)->setTextFromProgram(value);
-        break;
-    case ControlKind::DropDownCombo:
-        static_cast<QComboBox*>(widget)->setEditText(value);
-        break;
-    default:
-        if (QAbstractButton* button = buttonOf(state))
-            button->setText(value);
-        break;
-    }
+    if (const auto setText = platform::ui::kindOf(state).setText)
+        setText(state, value);
 }
 
 void CWnd::GetWindowText(CString& text) const
@@ -325,27 +298,8 @@ void CWnd::GetWindowText(CString& text) const
     }
     if (state->kind != WindowKind::Control)
         return;
-    QWidget* widget = state->client;
-    switch (state->controlKind)
-    {
-    case ControlKind::Text:
-        text = fromQString(static_cast<QLabel*>(widget)->text());
-        break;
-    case ControlKind::GroupBox:
-        text = fromQString(static_cast<QGroupBox*>(widget)->title());
-        break;
-    case ControlKind::Edit:
-        text = fromQString(static_cast<QLineEdit*>(widget)->text());
-        break;
-    case ControlKind::DropDownCombo:
-    case ControlKind::DropDownList:
-        text = fromQString(static_cast<QComboBox*>(widget)->currentText());
-        break;
-    default:
-        if (const QAbstractButton* button = buttonOf(state))
-            text = fromQString(button->text());
-        break;
-    }
+    if (const auto textOf = platform::ui::kindOf(state).text)
+        text = fromQString(textOf(state->client));
 }
 
 CWnd* CWnd::GetDlgItem(int nID) const
@@ -411,14 +365,15 @@ UINT CWnd::GetDlgItemInt(int nID, BOOL* lpTrans, BOOL bSigned) const
 void CWnd::CheckDlgButton(int nIDButton, UINT nCheck)
 {
     CWnd* item = GetDlgItem(nIDButton);
-    if (QAbstractButton* button = buttonOf(item != nullptr ? stateOf(item->m_hWnd) : nullptr))
+    if (QAbstractButton* button = checkButtonOf(item != nullptr ? stateOf(item->m_hWnd) : nullptr))
         button->setChecked(nCheck != BST_UNCHECKED);
 }
 
 UINT CWnd::IsDlgButtonChecked(int nIDButton) const
 {
     const CWnd* item = GetDlgItem(nIDButton);
-    const QAbstractButton* button = buttonOf(item != nullptr ? stateOf(item->m_hWnd) : nullptr);
+    const QAbstractButton* button =
+        checkButtonOf(item != nullptr ? stateOf(item->m_hWnd) : nullptr);
     return button != nullptr && button->isChecked() ? BST_CHECKED : BST_UNCHECKED;
 }
 
@@ -430,10 +385,10 @@ void CWnd::CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckB
     for (const HWND child : state->children)
     {
         const WindowState* button = stateOf(child);
-        if (button == nullptr || button->id < nIDFirstButton || button->id > nIDLastButton ||
-            !isButtonWithCheck(button))
+        if (button == nullptr || button->id < nIDFirstButton || button->id > nIDLastButton)
             continue;
-        buttonOf(button)->setChecked(button->id == nIDCheckButton);
+        if (QAbstractButton* check = checkButtonOf(button))
+            check->setChecked(button->id == nIDCheckButton);
     }
 }
 

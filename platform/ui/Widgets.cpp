@@ -3,6 +3,7 @@
 #include "platform/system/CString.h"
 #include "platform/ui/CToolBar.h"
 #include "platform/ui/PlatformConstants.h"
+#include "platform/ui/detail/ControlKinds.h"
 #include "platform/ui/detail/WindowState.h"
 
 #include <QCloseEvent>
@@ -61,7 +62,7 @@ void clearRadioGroup(WindowState* checked)
         WindowState* sibling = stateOf(*it);
         if (it != first && sibling->groupStart)
             break;
-        if (sibling != checked && sibling->controlKind == ControlKind::AutoRadio)
+        if (sibling != checked && kindOf(sibling).autoRadio)
             if (auto* radio = qobject_cast<QRadioButton*>(sibling->client))
                 radio->setChecked(false);
     }

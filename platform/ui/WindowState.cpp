@@ -5,6 +5,7 @@
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/PlatformConstants.h"
+#include "platform/ui/detail/ControlKinds.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -367,8 +368,7 @@ COLORREF toColorRef(const QColor& colour)
 void refreshStaticColours(WindowState* control)
 {
     static std::vector<HWND> asking; // a handler that changes its own control asks no more
-    if (control == nullptr || control->controlKind != ControlKind::Text ||
-        control->kind != WindowKind::Control || !control->client)
+    if (control == nullptr || !kindOf(control).staticColours || !control->client)
         return;
     const HWND hwnd = control->hwnd;
     if (std::find(asking.begin(), asking.end(), hwnd) != asking.end())

@@ -24,10 +24,12 @@ class QMenuBar;
 namespace platform::ui
 {
 
+struct ControlKindRecord;
+
 enum class WindowKind
 {
     Dialog,     // a window built from a dialog template
-    Control,    // a control of a template (controlKind says which)
+    Control,    // a control of a template (its kind record says which)
     ControlBar, // a toolbar or a status bar
 };
 
@@ -38,8 +40,8 @@ struct WindowState final : MessageTarget
 
     HWND hwnd = 0;
     WindowKind kind = WindowKind::Control;
-    ControlKind controlKind = ControlKind::Text;
-    std::uint32_t styles = 0; // control styles or dialog styles
+    const ControlKindRecord* control = nullptr; // controls: what their kind does
+    std::uint32_t styles = 0;                   // control styles or dialog styles
     int id = 0;
     CWnd* object = nullptr;            // the object that gets the messages
     std::unique_ptr<CWnd> layerObject; // the layer's own object of a control, if made
