@@ -7,6 +7,7 @@
 #include <ctime>
 #include <cwchar>
 #include <iterator>
+#include <vector>
 
 CVantrelDlg* g_pMainDlg = nullptr;
 
@@ -14,21 +15,9 @@ namespace
 {
 
 const UINT StatusBarIndicators[] = {ID_INDICATOR_MESSAGE, ID_INDICATOR_START_TIME};
-const UINT ToolBarButtons[] = {ID_SYS_PARAM, ID_SEPARATOR, ID_WAVE_PARAM};
 
 const int ShutterButtons[] = {IDC_BTN_MAIN_SHUTTER, IDC_BTN_SHUTTER1, IDC_BTN_SHUTTER2,
                               IDC_BTN_SHUTTER3, IDC_BTN_RED_LIGHT};
-
-// Texts that the window draws in their own colour over the dialog's background.
-struct ColouredText
-{
-    int id;
-    COLORREF colour;
-};
-const ColouredText ColouredTexts[] = {
-    {IDC_STATIC_LIGHT_MODE, RGB(0, 255, 0)},
-    {IDC_STATIC_ALARM_TEXT, RGB(255, 0, 0)},
-};
 
 CString formatLocalTime(const wchar_t* format, std::int64_t time)
 {
@@ -48,9 +37,15 @@ void addIconImage(CImageList& images, UINT iconId)
     DestroyIcon(icon);
 }
 
+// The edition's entries are looked up after the shared ones.
+struct EditionEntries
+{
+    static const AFX_MSGMAP* GetThisMessageMap() { return CVantrelDlg::GetEditionMessageMap(); }
+};
+
 } // namespace
 
-BEGIN_MESSAGE_MAP(CVantrelDlg, CDialogEx)
+BEGIN_MESSAGE_MAP(CVantrelDlg, EditionEntries)
 ON_WM_SYSCOMMAND()
 ON_WM_PAINT()
 ON_WM_QUERYDRAGICON()
@@ -70,14 +65,13 @@ ON_BN_CLICKED(IDC_BTN_SHUTTER1, &CVantrelDlg::OnShutter1)
 ON_BN_CLICKED(IDC_BTN_SHUTTER2, &CVantrelDlg::OnShutter2)
 ON_BN_CLICKED(IDC_BTN_SHUTTER3, &CVantrelDlg::OnShutter3)
 ON_BN_CLICKED(IDC_BTN_RED_LIGHT, &CVantrelDlg::OnRedLight)
-ON_BN_CLICKED(IDC_BTN_RESET_COUNTER, &CVantrelDlg::OnResetCounter)
 ON_MESSAGE(WM_COMPORT_NOTIFY, &CVantrelDlg::OnSerialData)
 END_MESSAGE_MAP()
 
 CVantrelDlg::CVantrelDlg(CWnd* pParent)
     : CDialogEx(IDD, pParent), m_ComPortDCB{0, 1, 115200, 8, 0, 0}, m_bPollEnabled(1),
       m_bShutterOpened(0), m_byOutputState(0), m_hLampRed(nullptr), m_hLampGreen(nullptr),
-      m_hLampYellow(nullptr)
+      m_hLampYellow(nullptr), m_edition(CreateEditionState())
 {
     m_hIcon = LoadIcon(IDR_MAINFRAME);
     g_pMainDlg = this;
@@ -85,65 +79,55 @@ CVantrelDlg::CVantrelDlg(CWnd* pParent)
 
 CVantrelDlg::~CVantrelDlg() = default;
 
-void CVantrelDlg::DoDataExchange(CDataExchange* pDX)
+void CVantrelDlg::CreateStatusBar(const CString& firstPane, const wchar_t* startTimeFormat)
 {
-    CDialogEx::DoDataExchange(pDX);
-}
-
-BOOL CVantrelDlg::OnInitDialog()
-{
-    CDialogEx::OnInitDialog();
-    SetIcon(m_hIcon, TRUE);
-    SetIcon(m_hIcon, FALSE);
-
-    m_log.Open((m_log.GetExeDir() + L"log").c_str());
-    m_log.Write(L"open");
-
-    const std::int64_t startTime = platform::currentTime();
+    const CString startTime = formatLocalTime(startTimeFormat, platform::currentTime());
     CRect windowRect;
     GetWindowRect(&windowRect);
-    CreateStatusBar(formatLocalTime(L"开始时间：%y年%m月%d日 %H:%M:%S", startTime),
-                    windowRect.Width());
-    CreateToolBar();
-    // Placed once: nothing moves the bars when the window is resized.
-    RepositionBars(AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST, 0);
+    const int width = windowRect.Width();
+    m_wndStatusBar.Create(this);
+    m_wndStatusBar.SetIndicators(StatusBarIndicators,
+                                 static_cast<int>(std::size(StatusBarIndicators)));
+    m_wndStatusBar.SetPaneInfo(0, ID_INDICATOR_MESSAGE, SBPS_NORMAL, width / 3);
+    m_wndStatusBar.SetPaneInfo(1, ID_INDICATOR_START_TIME, SBPS_NORMAL, 2 * width / 3);
+    m_wndStatusBar.SetPaneText(0, firstPane);
+    m_wndStatusBar.SetPaneText(1, startTime);
+}
 
+// The n-th button that is not a gap shows the n-th icon.
+void CVantrelDlg::CreateToolBar(std::span<const ToolBarButton> buttons)
+{
+    std::vector<UINT> commands;
+    m_imageList.Create(32, 32, ILC_COLOR24, 2, 5);
+    for (const ToolBarButton& button : buttons)
+    {
+        commands.push_back(button.command);
+        if (button.command != ID_SEPARATOR)
+            addIconImage(m_imageList, button.icon);
+    }
+
+    m_wndToolBar.CreateEx(this, TBSTYLE_FLAT,
+                          WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_TOOLTIPS);
+    m_wndToolBar.SetButtons(commands.data(), static_cast<int>(commands.size()));
+    for (const ToolBarButton& button : buttons)
+        if (button.command != ID_SEPARATOR)
+            m_wndToolBar.SetButtonText(m_wndToolBar.CommandToIndex(button.command), button.text);
+    m_wndToolBar.GetToolBarCtrl().SetImageList(&m_imageList);
+    m_wndToolBar.SetSizes(CSize(80, 80), CSize(32, 32));
+}
+
+void CVantrelDlg::PlaceControlBars()
+{
+    RepositionBars(AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST, 0);
+}
+
+void CVantrelDlg::ShowStartupState()
+{
     SetButtonCaptions();
     EnableShutterButtons();
     SetDlgItemText(IDC_STATIC_LIGHT_MODE, L"脉冲");
     SetDlgItemText(IDC_STATIC_WAVE_NO, L"0");
     LoadLampBitmaps();
-
-    OpenSerialPort();
-    SetTimer(POLL_TIMER_ID, POLL_PERIOD_MS, nullptr);
-    AddTrayIcon();
-    return TRUE;
-}
-
-void CVantrelDlg::CreateStatusBar(const CString& startTime, int windowWidth)
-{
-    m_wndStatusBar.Create(this);
-    m_wndStatusBar.SetIndicators(StatusBarIndicators,
-                                 static_cast<int>(std::size(StatusBarIndicators)));
-    m_wndStatusBar.SetPaneInfo(0, ID_INDICATOR_MESSAGE, SBPS_NORMAL, windowWidth / 3);
-    m_wndStatusBar.SetPaneInfo(1, ID_INDICATOR_START_TIME, SBPS_NORMAL, 2 * windowWidth / 3);
-    m_wndStatusBar.SetPaneText(0, L"");
-    m_wndStatusBar.SetPaneText(1, startTime);
-}
-
-void CVantrelDlg::CreateToolBar()
-{
-    m_imageList.Create(32, 32, ILC_COLOR24, 2, 5);
-    addIconImage(m_imageList, IDI_SYS_PARAM);
-    addIconImage(m_imageList, IDI_WAVE_PARAM);
-
-    m_wndToolBar.CreateEx(this, TBSTYLE_FLAT,
-                          WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_TOOLTIPS);
-    m_wndToolBar.SetButtons(ToolBarButtons, static_cast<int>(std::size(ToolBarButtons)));
-    m_wndToolBar.SetButtonText(m_wndToolBar.CommandToIndex(ID_SYS_PARAM), L"系统参数");
-    m_wndToolBar.SetButtonText(m_wndToolBar.CommandToIndex(ID_WAVE_PARAM), L"波形参数");
-    m_wndToolBar.GetToolBarCtrl().SetImageList(&m_imageList);
-    m_wndToolBar.SetSizes(CSize(80, 80), CSize(32, 32));
 }
 
 void CVantrelDlg::SetButtonCaptions()
@@ -188,7 +172,7 @@ void CVantrelDlg::OpenSerialPort()
         return;
     }
     MessageBox(L"串口打开失败,关闭软件！", nullptr, MB_OK);
-    m_log.Write(L"串口打开失败,关闭软件");
+    LogLine(L"串口打开失败,关闭软件");
 }
 
 void CVantrelDlg::AddTrayIcon()
@@ -272,9 +256,10 @@ HBRUSH CVantrelDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
     if (pWnd == nullptr)
         return brush;
     const int id = pWnd->GetDlgCtrlID();
-    const auto text = std::find_if(std::begin(ColouredTexts), std::end(ColouredTexts),
+    const std::span<const ColouredText> texts = ColouredTexts();
+    const auto text = std::find_if(texts.begin(), texts.end(),
                                    [id](const ColouredText& t) { return t.id == id; });
-    if (text != std::end(ColouredTexts))
+    if (text != texts.end())
     {
         pDC->SetBkMode(TRANSPARENT);
         pDC->SetTextColor(text->colour);

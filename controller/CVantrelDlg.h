@@ -1,7 +1,6 @@
 #pragma once
 
 #include "controller/CLaserStatusDlg.h"
-#include "controller/CLog.h"
 #include "controller/CReadWriteOperate.h"
 #include "controller/CSysParamDlg.h"
 #include "platform/ui/Afx.h"
@@ -9,15 +8,32 @@
 #include "res/resource.h"
 #include "serial/CComPort.h"
 
+#include <memory>
+#include <span>
+
 // The notification-area icon's callback message.
 constexpr UINT WM_TRAY_NOTIFY = WM_USER + 12101;
-// The status poll's timer.
+// The status poll's timer; each edition starts it with its own period.
 constexpr UINT_PTR POLL_TIMER_ID = 1124;
-constexpr UINT POLL_PERIOD_MS = 600;
 
-// The main window: owns the serial port, the cfg.ini access and the log for the whole run,
-// shows the laser's state and carries the command buttons, a status bar, a toolbar and an
-// icon in the notification area. Closing it ends the process.
+// The main window: owns the serial port and the cfg.ini access for the whole run, shows the
+// laser's state and carries the command buttons, a status bar, a toolbar and an icon in the
+// notification area. Closing it ends the process.
+//
+// Both programs build this one class. This header and the controller library
+// (vantrel_controller) hold what both editions share. What one edition alone does lives in
+// that edition's unit, an OBJECT library that the program links together with
+// vantrel_controller: vantrel_edition (controller/VantrelEdition.*,
+// controller/VantrelStatusReceiver.*) for Vantrel, classic/ for VantrelClassic. An edition
+// unit defines:
+//   - the members under "Defined by the edition" below,
+//   - CVantrelDlg::EditionState, the state that only that edition keeps (Vantrel's log; the
+//     classic window's gauge and start-up window), reached through m_edition,
+//   - its own message-map entries with BEGIN_EDITION_MESSAGE_MAP (controller/EditionMessageMap.h),
+//     looked up after the shared entries,
+//   - the handlers under "Bound by one edition only" that its map binds.
+// It builds its OnInitDialog and OnSerialData from the shared steps declared here and in
+// controller/StatusReceiver.h.
 class CVantrelDlg : public CDialogEx
 {
 public:
@@ -27,6 +43,12 @@ public:
     enum
     {
         IDD = IDD_VANTREL_DIALOG
+    };
+
+    class EditionState;
+    struct EditionStateDeleter
+    {
+        void operator()(EditionState* state) const;
     };
 
     CStatusBar m_wndStatusBar;
@@ -42,21 +64,61 @@ public:
     HBITMAP m_hLampRed;
     HBITMAP m_hLampGreen;
     HBITMAP m_hLampYellow;
-    CLog m_log;
+    std::unique_ptr<EditionState, EditionStateDeleter> m_edition;
     CSysParamDlg m_dlgSysParam;
-    CLaserStatusDlg m_dlgLaserStatus; // never shown in this edition
+    CLaserStatusDlg m_dlgLaserStatus;
 
     // Sends one whole frame through m_ComPort; 1 when it was written, else 0.
     int SendFrame(Frame frame);
+
+    // Defined by the edition.
     // Recognises and evaluates the read that stands in g_recvBuffer / g_recvLength.
     void ProcessReceivedReply();
+    // A line of the shared commands' log (power, shutters, pilot light, a failed port open):
+    // Vantrel writes it to its log, VantrelClassic keeps none.
+    void LogLine(const CString& text);
+    // The entries of the edition's own message map.
+    static const AFX_MSGMAP* GetEditionMessageMap();
 
 protected:
+    // A text that the window draws in its own colour on a transparent background.
+    struct ColouredText
+    {
+        int id;
+        COLORREF colour;
+    };
+    // A toolbar button in the toolbar's order; ID_SEPARATOR is a gap without image or text.
+    struct ToolBarButton
+    {
+        UINT command;
+        UINT icon;
+        const wchar_t* text;
+    };
+
     HICON m_hIcon;
 
+    // Defined by the edition.
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
+    afx_msg LRESULT OnSerialData(WPARAM wParam, LPARAM lParam);
+    static EditionState* CreateEditionState();
+    static std::span<const ColouredText> ColouredTexts();
 
+    // Bound by one edition only, and defined by that edition.
+    afx_msg void OnResetCounter();                                  // Vantrel
+    afx_msg void OnShowLaserStatus();                               // VantrelClassic
+    afx_msg void OnCustomDrawTemp(NMHDR* pNMHDR, LRESULT* pResult); // VantrelClassic
+    afx_msg void OnAdvancedSettings();                              // VantrelClassic
+
+    // The steps of initialisation that both editions take, each in its own order.
+    // The status bar's two panes share the window's outer width 1 : 2; the second shows the
+    // start time in the given format.
+    void CreateStatusBar(const CString& firstPane, const wchar_t* startTimeFormat);
+    void CreateToolBar(std::span<const ToolBarButton> buttons);
+    // Placed once: nothing moves the bars when the window is resized.
+    void PlaceControlBars();
+    // The buttons' captions and enables, the waveform and light-mode texts, the lamp bitmaps.
+    void ShowStartupState();
     void OpenSerialPort();
     void AddTrayIcon();
 
@@ -74,19 +136,15 @@ protected:
     afx_msg void OnPowerButton();
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnClearAlarm();
-    afx_msg void OnResetCounter();
     afx_msg void OnMainShutter();
     afx_msg void OnShutter1();
     afx_msg void OnShutter2();
     afx_msg void OnShutter3();
     afx_msg void OnRedLight();
-    afx_msg LRESULT OnSerialData(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 
 private:
-    void CreateStatusBar(const CString& startTime, int windowWidth);
-    void CreateToolBar();
     void SetButtonCaptions();
     void EnableShutterButtons();
     void LoadLampBitmaps();

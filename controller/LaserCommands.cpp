@@ -1,5 +1,5 @@
-// The main window's commands to the laser: power, the status poll, clear alarm, counter reset
-// and the five output commands (main shutter, shutters 1 to 3, red light).
+// The main window's commands to the laser that both editions share: power, the status poll,
+// clear alarm and the five output commands (main shutter, shutters 1 to 3, red light).
 
 #include "controller/CVantrelDlg.h"
 #include "controller/WaitPumpingMessages.h"
@@ -63,7 +63,7 @@ int CVantrelDlg::SendFrame(Frame frame)
 void CVantrelDlg::OnPowerButton()
 {
     const bool on = GetDlgItemText(IDC_BTN_POWER) == L"打开";
-    m_log.Write(on ? L"打开激光器" : L"关闭激光器");
+    LogLine(on ? L"打开激光器" : L"关闭激光器");
     m_bPollEnabled = 0;
     platform::sleepMs(PowerFrameGapMs);
     SendFrame(commandFrame(on ? CMD_LASER_ON : CMD_LASER_OFF));
@@ -84,11 +84,6 @@ void CVantrelDlg::OnTimer(UINT_PTR nIDEvent)
 void CVantrelDlg::OnClearAlarm()
 {
     SendFrame(commandFrame(CMD_CLEAR_ALARM));
-}
-
-void CVantrelDlg::OnResetCounter()
-{
-    SendFrame(commandFrame(CMD_RESET_COUNTER));
 }
 
 void CVantrelDlg::OnMainShutter()
@@ -122,7 +117,7 @@ void CVantrelDlg::RunOutputCommand(int button)
 {
     const OutputCommand& command = outputCommandOf(button);
     const bool open = GetDlgItemText(button) == L"开启";
-    m_log.Write(open ? command.openingLog : command.closingLog);
+    LogLine(open ? command.openingLog : command.closingLog);
     m_bPollEnabled = 0;
     if (open && command.interlock == Interlock::Requires && !m_bShutterOpened)
     {

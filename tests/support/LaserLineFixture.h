@@ -7,6 +7,7 @@
 
 #include "controller/CVantrelDlg.h"
 #include "controller/StatusReceiver.h"
+#include "controller/VantrelStatusReceiver.h"
 #include "platform/ui/UiApplication.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tools/LaserSimulator.h"

@@ -1,0 +1,174 @@
+// Vantrel's handler of the serial notification: reads what the laser sent, recognises the
+// acknowledgements and the 13-byte status report, and shows the report in the lamps and
+// texts, with the faults and alarms debounced and logged.
+
+#include "controller/VantrelStatusReceiver.h"
+
+#include "controller/StatusReceiver.h"
+#include "controller/VantrelEdition.h"
+#include "platform/system/Clock.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+int g_alarmCount = 0;
+int g_faultCount = 0;
+int g_enableInhibitCount = 0;
+int g_shutterInhibitCount = 0;
+int g_warnCount = 0;
+
+namespace
+{
+
+// Lets the rest of a reply arrive before the one read.
+constexpr unsigned ReplySettleMs = 200;
+constexpr unsigned SystemBitsDelayMs = 10;
+// A condition shows from this consecutive report on.
+constexpr int DebounceReports = 9;
+constexpr int HighestWaveSection = 31;
+
+// A system bit whose lamp turns red once the condition has lasted, with the report logged.
+struct CountedFault
+{
+    std::uint8_t bit;
+    int* count;
+    int lamp;
+};
+
+const CountedFault CountedFaults[] = {
+    {SYS_OPERATION_FAULT, &g_faultCount, IDC_LAMP_OPERATION_FAULT},
+    {SYS_ENABLE_INHIBIT, &g_enableInhibitCount, IDC_LAMP_ENABLE_INHIBIT},
+    {SYS_MAIN_SHUTTER_INHIBIT, &g_shutterInhibitCount, IDC_LAMP_MAIN_SHUTTER_INHIBIT},
+};
+
+// Counts a debounced condition: reset when absent, else one more; true once it shows.
+bool countCondition(int& count, bool present)
+{
+    if (!present)
+    {
+        count = 0;
+        return false;
+    }
+    ++count;
+    return count >= DebounceReports;
+}
+
+// One status report's evaluation, in the order the window shows it. The report is copied,
+// so that nothing done meanwhile (the alarm prompt's loop) changes what is evaluated.
+class ReportEvaluation : private StatusReceiver
+{
+public:
+    explicit ReportEvaluation(CVantrelDlg& dlg) : StatusReceiver(dlg)
+    {
+        std::copy_n(g_recvBuffer, STATUS_REPORT_LENGTH, m_report.begin());
+    }
+
+    void run()
+    {
+        m_dlg.SetDlgItemText(IDC_STATIC_ALARM_TEXT, L"");
+        buildHexDump();
+        showWaveform(m_report[STATUS_WAVE_NUMBER], HighestWaveSection);
+        showTemperature(m_report[STATUS_TEMPERATURE]);
+        showStateLamps(m_report[STATUS_STATE_BITS]);
+        platform::sleepMs(SystemBitsDelayMs);
+        if (!evaluateSystemBits())
+            return;
+        showWeldCount();
+        evaluateAlarmCode();
+        finishReport();
+    }
+
+private:
+    void buildHexDump()
+    {
+        for (const std::uint8_t byte : m_report)
+        {
+            CString group;
+            group.Format(L"%x ", byte);
+            m_hexDump += group;
+        }
+    }
+
+    // False when the operator declined to clear the alarm: the report ends there.
+    bool evaluateSystemBits()
+    {
+        const CString bits = bitsOf(m_report[STATUS_SYSTEM_BITS]);
+        setLamp(IDC_LAMP_INIT, bitSet(bits, SYS_INITIALISED) ? Lamp::Green : Lamp::Red);
+        showLaserState(bits);
+        if (countCondition(g_alarmCount, bitSet(bits, SYS_ALARM)) && !promptToClearAlarm())
+            return false;
+        for (const CountedFault& fault : CountedFaults)
+            evaluateFault(fault, bitSet(bits, fault.bit));
+        return true;
+    }
+
+    bool promptToClearAlarm()
+    {
+        m_dlg.LogLine(L"激光器报警");
+        if (!askToClearAlarm())
+            return false;
+        m_dlg.LogLine(m_hexDump);
+        return true;
+    }
+
+    // While the condition is still being counted the lamp keeps its image.
+    void evaluateFault(const CountedFault& fault, bool present)
+    {
+        if (!present)
+            setLamp(fault.lamp, Lamp::Green);
+        if (countCondition(*fault.count, present))
+        {
+            setLamp(fault.lamp, Lamp::Red);
+            m_dlg.LogLine(m_hexDump);
+        }
+    }
+
+    void showWeldCount()
+    {
+        std::uint32_t count = 0;
+        for (std::size_t i = 4; i-- > 0;)
+            count = (count << 8) | m_report[STATUS_WELD_COUNT + i];
+        CString text;
+        text.Format(L"%d", static_cast<std::int32_t>(count));
+        m_dlg.SetDlgItemText(IDC_STATIC_WELD_COUNT, text);
+    }
+
+    // Any listed code counts, not necessarily the same one each time.
+    void evaluateAlarmCode()
+    {
+        const AlarmCodeEntry* alarm = findAlarmCode(m_report[STATUS_ALARM_CODE]);
+        if (alarm == nullptr)
+            setLamp(IDC_LAMP_ALARM, Lamp::Green);
+        if (!countCondition(g_warnCount, alarm != nullptr))
+            return;
+        m_dlg.LogLine(alarm->text);
+        m_dlg.SetDlgItemText(IDC_STATIC_ALARM_TEXT, alarm->text);
+        setLamp(IDC_LAMP_ALARM, Lamp::Red);
+        m_dlg.LogLine(m_hexDump);
+    }
+
+    std::array<std::uint8_t, STATUS_REPORT_LENGTH> m_report{};
+    CString m_hexDump;
+};
+
+} // namespace
+
+LRESULT CVantrelDlg::OnSerialData(WPARAM wParam, LPARAM lParam)
+{
+    if (StatusReceiver(*this).readReply(wParam, lParam, ReplySettleMs))
+        ProcessReceivedReply();
+    return 0;
+}
+
+// Each read stands alone and is recognised by its type byte and its exact length.
+void CVantrelDlg::ProcessReceivedReply()
+{
+    StatusReceiver receiver(*this);
+    if (receiver.takeAcknowledgement())
+        return;
+    if (isReply(RSP_STATUS))
+        ReportEvaluation(*this).run();
+    else
+        receiver.ignoreRead();
+}
