@@ -1,6 +1,7 @@
 #include "platform/serial/TtySerialDevice.h"
 
 #include "platform/serial/LineSettings.h"
+#include "platform/system/Debug.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -24,11 +25,6 @@ namespace
 
 using Clock = std::chrono::steady_clock;
 using Deadline = std::optional<Clock::time_point>; // nullopt: no limit
-
-void setModemLine(int fd, int line, bool raised)
-{
-    ioctl(fd, raised ? TIOCMBIS : TIOCMBIC, &line);
-}
 
 Deadline deadlineAfter(std::uint32_t multiplier, std::uint32_t constant, std::uint32_t length)
 {
@@ -81,18 +77,38 @@ void waitUntilSent(int fd, const Deadline& deadline)
         usleep(1000);
 }
 
+// Tells the debug output why the call failed, when it did; gives ok back.
+bool checked(bool ok, const char* call, const std::string& path)
+{
+    if (!ok)
+        debugSystemError(call, path, errno);
+    return ok;
+}
+
+// The lock that another open of the line holds makes flock fail with EWOULDBLOCK, whose
+// text does not say so.
+bool locked(int fd, const std::string& path)
+{
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return true;
+    const int error = errno;
+    debugSystemError("flock", path, error,
+                     error == EWOULDBLOCK ? "the port is open elsewhere" : "");
+    return false;
+}
+
 } // namespace
 
 TtySerialDevice* TtySerialDevice::open(const std::string& path)
 {
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    if (!checked(fd >= 0, "open", path))
         return nullptr;
     // TIOCEXCL keeps out later opens by anyone but root; the lock keeps out every other
     // open of ours, root's included.
     termios settings{};
-    if (tcgetattr(fd, &settings) != 0 || flock(fd, LOCK_EX | LOCK_NB) != 0 ||
-        ioctl(fd, TIOCEXCL) != 0)
+    if (!checked(tcgetattr(fd, &settings) == 0, "tcgetattr", path) || !locked(fd, path) ||
+        !checked(ioctl(fd, TIOCEXCL) == 0, "ioctl(TIOCEXCL)", path))
     {
         ::close(fd);
         return nullptr;
@@ -101,16 +117,16 @@ TtySerialDevice* TtySerialDevice::open(const std::string& path)
     settings.c_cflag |= CLOCAL | CREAD;
     settings.c_cc[VMIN] = 0;
     settings.c_cc[VTIME] = 0;
-    if (tcsetattr(fd, TCSANOW, &settings) != 0)
+    if (!checked(tcsetattr(fd, TCSANOW, &settings) == 0, "tcsetattr", path))
     {
         ioctl(fd, TIOCNXCL);
         ::close(fd);
         return nullptr;
     }
-    return new TtySerialDevice(fd);
+    return new TtySerialDevice(fd, path);
 }
 
-TtySerialDevice::TtySerialDevice(int fd) : m_fd(fd)
+TtySerialDevice::TtySerialDevice(int fd, std::string path) : m_fd(fd), m_path(std::move(path))
 {
     lineErrorsSinceLastQuery();
 }
@@ -121,15 +137,39 @@ TtySerialDevice::~TtySerialDevice()
     ::close(m_fd);
 }
 
+bool TtySerialDevice::traced(bool ok, const char* call) const
+{
+    return checked(ok, call, m_path);
+}
+
+// A terminal at its end has hung up: no error number tells it. Gives false.
+bool TtySerialDevice::hungUp(const char* call) const
+{
+    debugOutput(std::string(call) + " " + m_path + ": the line has hung up");
+    return false;
+}
+
+// A line without modem signals, as on a pseudo-terminal, refuses them quietly.
+void TtySerialDevice::setModemLine(int line, bool raised)
+{
+    if (ioctl(m_fd, raised ? TIOCMBIS : TIOCMBIC, &line) != 0 && errno != ENOTTY && errno != EINVAL)
+        debugSystemError(raised ? "ioctl(TIOCMBIS)" : "ioctl(TIOCMBIC)", m_path, errno);
+}
+
+int TtySerialDevice::readinessDescriptor()
+{
+    return m_fd;
+}
+
 bool TtySerialDevice::purge(std::uint32_t flags)
 {
     bool ok = true;
     if ((flags & PURGE_RXCLEAR) != 0)
-        ok = tcflush(m_fd, TCIFLUSH) == 0 && ok;
+        ok = traced(tcflush(m_fd, TCIFLUSH) == 0, "tcflush(TCIFLUSH)") && ok;
     // Only what is still queued on our side is discarded: on a pseudo-terminal TCOFLUSH would
     // also drop a whole frame that has left but that the far end has not read yet.
     if ((flags & PURGE_TXCLEAR) != 0 && outputPending(m_fd))
-        ok = tcflush(m_fd, TCOFLUSH) == 0 && ok;
+        ok = traced(tcflush(m_fd, TCOFLUSH) == 0, "tcflush(TCOFLUSH)") && ok;
     return ok;
 }
 
@@ -153,7 +193,7 @@ COMMTIMEOUTS TtySerialDevice::timeouts() const
 void TtySerialDevice::getState(DCB& settings)
 {
     termios current{};
-    tcgetattr(m_fd, &current);
+    traced(tcgetattr(m_fd, &current) == 0, "tcgetattr");
     settings = dcbOf(lineOf(current));
     std::lock_guard lock(m_mutex);
     if (settings.fRtsControl != RTS_CONTROL_HANDSHAKE)
@@ -166,19 +206,19 @@ bool TtySerialDevice::setState(const DCB& settings)
 {
     const std::optional<TermiosLine> line = termiosLineOf(settings);
     termios before{};
-    if (!line || tcgetattr(m_fd, &before) != 0)
+    if (!line || !traced(tcgetattr(m_fd, &before) == 0, "tcgetattr"))
         return false;
     termios next = before;
     applyLine(next, *line);
     termios taken{};
-    if (tcsetattr(m_fd, TCSANOW, &next) != 0 || tcgetattr(m_fd, &taken) != 0 ||
-        !(lineOf(taken) == *line))
+    if (!traced(tcsetattr(m_fd, TCSANOW, &next) == 0, "tcsetattr") ||
+        !traced(tcgetattr(m_fd, &taken) == 0, "tcgetattr") || !(lineOf(taken) == *line))
     {
         tcsetattr(m_fd, TCSANOW, &before);
         return false;
     }
     if (settings.fRtsControl != RTS_CONTROL_HANDSHAKE)
-        setModemLine(m_fd, TIOCM_RTS, settings.fRtsControl == RTS_CONTROL_ENABLE);
+        setModemLine(TIOCM_RTS, settings.fRtsControl == RTS_CONTROL_ENABLE);
     std::lock_guard lock(m_mutex);
     m_rtsRaised = settings.fRtsControl == RTS_CONTROL_ENABLE;
     return true;
@@ -186,16 +226,25 @@ bool TtySerialDevice::setState(const DCB& settings)
 
 void TtySerialDevice::setDtr()
 {
-    setModemLine(m_fd, TIOCM_DTR, true);
+    setModemLine(TIOCM_DTR, true);
 }
 
 // A device that has gone (unplugged, or the far end of a pseudo-terminal closed) is hung
-// up: its queries fail with EIO.
+// up: its queries fail with EIO. The reader thread asks again and again, so the failure is
+// told once per loss.
 bool TtySerialDevice::clearError(std::uint32_t& errors, COMSTAT& status)
 {
     status = {};
     int queued = 0;
-    if (ioctl(m_fd, FIONREAD, &queued) != 0)
+    const bool answered = ioctl(m_fd, FIONREAD, &queued) == 0;
+    const int error = errno;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!answered && !m_gone)
+            debugSystemError("ioctl(FIONREAD)", m_path, error);
+        m_gone = !answered;
+    }
+    if (!answered)
     {
         errors = CE_IOE;
         return false;
@@ -215,8 +264,12 @@ std::uint32_t TtySerialDevice::lineErrorsSinceLastQuery()
     if (ioctl(m_fd, TIOCGICOUNT, &now) != 0)
     {
         m_countsKept = errno != ENOTTY && errno != EINVAL;
+        if (m_countsKept && !m_countsFailed)
+            debugSystemError("ioctl(TIOCGICOUNT)", m_path, errno);
+        m_countsFailed = m_countsKept;
         return 0;
     }
+    m_countsFailed = false;
     const ErrorCounts counts{now.parity, now.brk, now.frame, now.overrun, now.buf_overrun};
     std::uint32_t errors = 0;
     if (counts.parity != m_lastCounts.parity)
@@ -244,15 +297,17 @@ bool TtySerialDevice::read(void* buffer, std::uint32_t length, std::uint32_t& co
     if (!deadline && limits.ReadIntervalTimeout == MAXDWORD)
         deadline = Clock::now();
     pollfd p{m_fd, POLLIN, 0};
-    if (!waitReady(p, deadline))
+    if (!traced(waitReady(p, deadline), "poll"))
         return false;
     if ((p.revents & POLLIN) == 0)
-        return (p.revents & Failure) == 0;
+        return (p.revents & Failure) == 0 || hungUp("poll");
     const ssize_t result = ::read(m_fd, buffer, length);
     if (result < 0 && (errno == EAGAIN || errno == EINTR))
         return true;
-    if (result <= 0)
-        return false; // a terminal at its end has hung up
+    if (result == 0)
+        return hungUp("read");
+    if (!traced(result > 0, "read"))
+        return false;
     count = static_cast<std::uint32_t>(result);
     return true;
 }
@@ -274,11 +329,13 @@ bool TtySerialDevice::write(const void* buffer, std::uint32_t length, std::uint3
         }
         if (result < 0 && errno == EINTR)
             continue;
-        if (result < 0 && errno != EAGAIN)
+        if (!traced(result == 0 || errno == EAGAIN, "write"))
             return false;
         pollfd p{m_fd, POLLOUT, 0};
-        if (!waitReady(p, deadline) || (p.revents & Failure) != 0)
+        if (!traced(waitReady(p, deadline), "poll"))
             return false;
+        if ((p.revents & Failure) != 0)
+            return hungUp("poll");
         if ((p.revents & POLLOUT) == 0)
             return true; // the time-out cut the write short
     }

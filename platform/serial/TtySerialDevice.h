@@ -9,7 +9,8 @@ namespace platform
 {
 
 // A serial port on a terminal device (a UART, a USB adapter or a pseudo-terminal), raw and
-// binary, opened without blocking; waits are polls bounded by the port's time-outs.
+// binary, opened without blocking; waits are polls bounded by the port's time-outs. Every
+// failing system call is told in the debug output with its cause.
 class TtySerialDevice : public SerialDevice
 {
 public:
@@ -26,6 +27,7 @@ public:
     bool clearError(std::uint32_t& errors, COMSTAT& status) override;
     bool read(void* buffer, std::uint32_t length, std::uint32_t& count) override;
     bool write(const void* buffer, std::uint32_t length, std::uint32_t& count) override;
+    int readinessDescriptor() override;
 
 private:
     // The driver's counts of line errors, as far as the driver keeps them.
@@ -38,16 +40,24 @@ private:
         int bufferOverrun = 0;
     };
 
-    explicit TtySerialDevice(int fd);
+    TtySerialDevice(int fd, std::string path);
     std::uint32_t lineErrorsSinceLastQuery();
     COMMTIMEOUTS timeouts() const;
 
+    // Tells the debug output why a call on the device failed; gives ok back.
+    bool traced(bool ok, const char* call) const;
+    bool hungUp(const char* call) const;
+    void setModemLine(int line, bool raised);
+
     const int m_fd;
+    const std::string m_path;
     mutable std::mutex m_mutex; // guards the members below
     COMMTIMEOUTS m_timeouts;
     bool m_rtsRaised = true; // as the driver leaves it at open
     ErrorCounts m_lastCounts;
-    bool m_countsKept = true; // false once the driver said it keeps none
+    bool m_countsKept = true;    // false once the driver said it keeps none
+    bool m_countsFailed = false; // the last query of the counts failed, and was told
+    bool m_gone = false;         // the last query of the queue failed, and was told
 };
 
 } // namespace platform

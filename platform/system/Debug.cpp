@@ -56,6 +56,18 @@ void debugOutput(std::string_view text)
     }
 }
 
+void debugSystemError(std::string_view call, std::string_view object, int error,
+                      std::string_view hint)
+{
+    char buffer[256];
+    const char* reason = strerror_r(error, buffer, sizeof(buffer)); // the GNU form
+    std::string text;
+    text.append(call).append(" ").append(object).append(": ").append(reason);
+    if (!hint.empty())
+        text.append(" (").append(hint).append(")");
+    debugOutput(text);
+}
+
 DebugCapture::DebugCapture() : m_state(new State)
 {
     std::lock_guard lock(capturesMutex());

@@ -23,6 +23,8 @@ public:
         return m_signal->waitFor(timeoutMs) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
     }
 
+    int readinessDescriptor() override { return m_signal->descriptor(); }
+
     Signal& signal() { return *m_signal; }
 
 private:

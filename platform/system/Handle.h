@@ -24,12 +24,23 @@ public:
     // cannot be waited for give WAIT_FAILED.
     virtual std::uint32_t wait(std::uint32_t timeoutMs);
 
+    // A descriptor that poll(2) reports ready while the object is signalled, so that one
+    // thread can wait for several objects at once; -1 for objects that have none.
+    virtual int readinessDescriptor();
+
     HANDLE handle() { return this; }
 };
 
 // Waits for a thread's end or an event; timeoutMs INFINITE waits without limit. A null
 // handle gives WAIT_FAILED.
 std::uint32_t WaitForSingleObject(HANDLE handle, std::uint32_t timeoutMs);
+
+// Waits until any of the objects is signalled: WAIT_OBJECT_0 + the index of the first one
+// that is, WAIT_TIMEOUT after timeoutMs (INFINITE: no limit). An event is signalled while
+// it is set, a serial port while input is queued or its line has failed. WAIT_FAILED when
+// an object cannot be waited for so, or the wait itself fails.
+std::uint32_t WaitForMultipleObjects(std::uint32_t count, const HANDLE* handles,
+                                     std::uint32_t timeoutMs);
 
 // Releases the handle; false for a null handle.
 bool CloseHandle(HANDLE handle);

@@ -12,6 +12,11 @@ namespace platform
 class Signal
 {
 public:
+    Signal() = default;
+    ~Signal();
+    Signal(const Signal&) = delete;
+    Signal& operator=(const Signal&) = delete;
+
     void set();
     void reset();
     bool isSet() const;
@@ -19,10 +24,15 @@ public:
     // True when the flag is set within timeoutMs (INFINITE: no limit).
     bool waitFor(std::uint32_t timeoutMs);
 
+    // A descriptor that poll(2) finds readable exactly while the flag is set, made at the
+    // first call; -1 when the system has none to give.
+    int descriptor();
+
 private:
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     bool m_set = false;
+    int m_descriptor = -1; // an eventfd whose count is 1 while set, 0 otherwise
 };
 
 } // namespace platform

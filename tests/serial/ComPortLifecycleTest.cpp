@@ -5,7 +5,11 @@
 #include "platform/system/Thread.h"
 #include "platform/ui/CommConfigDialog.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include <termios.h>
+#include <unistd.h>
 
 namespace
 {
@@ -122,41 +126,68 @@ TEST_F(ComPortOnPty, ReopenEndsTheFormerReaderBeforeTheNextStarts)
     port.CloseComPort();
 }
 
-struct MissingPortCase
+struct FailedOpenCase
 {
     int portNumber;
-    const char* why;
+    const char* device; // what SERLINK_COM<portNumber> names; null: nothing
+    std::string cause;  // told before "OpenComPort() Error!"; empty: nothing is
 };
 
-class ComPortMissing : public testing::TestWithParam<MissingPortCase>
+// A read-only attribute of the kernel refuses an open for writing with EACCES even to root,
+// as a terminal refuses a user outside its group.
+constexpr const char* RefusingDevice = "/sys/devices/system/cpu/online";
+
+class ComPortFailedOpen : public testing::TestWithParam<FailedOpenCase>
 {
 };
 
-TEST_P(ComPortMissing, OpenFailsAndKeepsTheFormerRecord)
+std::string causeOf(const std::string& call, const std::string& device, int error)
 {
-    ::setenv("SERLINK_COM45", "/nonexistent/tty", 1);
-    platform::DebugCapture traces;
-    CComPort port;
-    EXPECT_EQ(port.OpenComPort(recordFor(0, GetParam().portNumber)), 0);
-    EXPECT_EQ(traces.texts(), std::vector<std::string>{"OpenComPort() Error!"});
-    EXPECT_EQ(port.ComPortIsOpen(), 0);
-    EXPECT_EQ(port.GetComPortNumber(), 1);
-    ::unsetenv("SERLINK_COM45");
+    return call + " " + device + ": " + std::strerror(error);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ports, ComPortMissing,
-                         testing::Values(MissingPortCase{45, "no such device"},
-                                         MissingPortCase{123456789, "name too long"},
-                                         MissingPortCase{-1, "no COM number"},
-                                         MissingPortCase{0, "COM0"}),
-                         [](const auto& info) { return "Case" + std::to_string(info.index); });
-
-TEST_F(ComPortOnPty, PortInUseIsRefused)
+TEST_P(ComPortFailedOpen, TellsItsCauseAndKeepsTheFormerRecord)
 {
-    ASSERT_EQ(open(), 1);
+    const FailedOpenCase& failure = GetParam();
+    if (failure.device == RefusingDevice && ::access(failure.device, F_OK) != 0)
+        GTEST_SKIP() << failure.device << " is not on this system";
+    const std::string variable = "SERLINK_COM" + std::to_string(failure.portNumber);
+    if (failure.device != nullptr)
+        ::setenv(variable.c_str(), failure.device, 1);
+    platform::DebugCapture traces;
+    CComPort port;
+    EXPECT_EQ(port.OpenComPort(recordFor(0, failure.portNumber)), 0);
+    std::vector<std::string> expected{"OpenComPort() Error!"};
+    if (!failure.cause.empty())
+        expected.insert(expected.begin(), failure.cause);
+    EXPECT_EQ(traces.texts(), expected);
+    EXPECT_EQ(port.ComPortIsOpen(), 0);
+    EXPECT_EQ(port.GetComPortNumber(), 1);
+    ::unsetenv(variable.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ports, ComPortFailedOpen,
+    testing::Values(FailedOpenCase{45, "/nonexistent/tty",
+                                   causeOf("open", "/nonexistent/tty", ENOENT)},
+                    FailedOpenCase{45, RefusingDevice, causeOf("open", RefusingDevice, EACCES)},
+                    FailedOpenCase{45, "/dev/null", causeOf("tcgetattr", "/dev/null", ENOTTY)},
+                    FailedOpenCase{123456789, "/nonexistent/tty", ""}, // the name does not fit
+                    FailedOpenCase{-1, nullptr, ""},                   // no COM number
+                    FailedOpenCase{0, nullptr, ""}),                   // no device of its own
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST_F(ComPortOnPty, PortInUseIsRefusedAsBusy)
+{
+    ASSERT_TRUE(openWithReaderRunning());
+    traces.clear();
     CComPort other;
     EXPECT_EQ(other.OpenComPort(recordFor(0, portNumber)), 0);
-    EXPECT_TRUE(traces.contains("OpenComPort() Error!"));
+    // Root passes the terminal's exclusive mode, and meets the lock.
+    const std::string cause = ::geteuid() == 0 ? causeOf("flock", line.slavePath(), EWOULDBLOCK) +
+                                                     " (the port is open elsewhere)"
+                                               : causeOf("open", line.slavePath(), EBUSY);
+    EXPECT_EQ(traces.texts(), (std::vector<std::string>{cause, "OpenComPort() Error!"}));
     EXPECT_EQ(other.ComPortIsOpen(), 0);
     BYTE frame[] = {0xE1, 0xF0, 0x07};
     EXPECT_EQ(port.SendData(frame, sizeof(frame)), 1);

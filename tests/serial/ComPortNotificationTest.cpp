@@ -5,6 +5,8 @@
 #include "tests/support/Watchdog.h"
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 
 namespace
 {
@@ -146,6 +148,10 @@ TEST_F(ComPortOnPty, PulledCableIsToldOnceAndTransfersFailWithinTheirTimeOuts)
     BYTE frame[] = {0xE1, 0xF0, 0x07};
     EXPECT_LT(timeOf([&] { EXPECT_EQ(port.SendData(frame, sizeof(frame)), 0); }), 2500ms);
     EXPECT_TRUE(traces.contains("Error:SendData()!"));
+    EXPECT_TRUE(traces.contains("write " + line.slavePath() + ": " + std::strerror(EIO)));
+    EXPECT_EQ(countOf(traces, "ioctl(FIONREAD) " + line.slavePath() + ": " + std::strerror(EIO)),
+              1u)
+        << "the loss is told once, however often the port is asked";
     EXPECT_LT(timeOf([&] { EXPECT_EQ(port.CloseComPort(), 1); }), 2s);
 }
 

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <thread>
 
 namespace
 {
@@ -94,6 +95,61 @@ std::uint32_t countUntilStopped(void* argument)
     while (!*stop)
         sleepMs(1);
     return 1;
+}
+
+TEST(WaitForMultipleObjects, TellsTheFirstSignalledEventTheWholeTimeItIsSet)
+{
+    Handle first(CreateEventA(false, nullptr));
+    Handle second(CreateEventA(false, nullptr));
+    const HANDLE both[] = {first.handle, second.handle};
+    EXPECT_EQ(WaitForMultipleObjects(2, both, 0), WAIT_TIMEOUT);
+    SetEvent(second.handle);
+    EXPECT_EQ(WaitForMultipleObjects(2, both, 0), WAIT_OBJECT_0 + 1);
+    EXPECT_EQ(WaitForMultipleObjects(2, both, 0), WAIT_OBJECT_0 + 1) << "manual reset";
+    SetEvent(first.handle);
+    EXPECT_EQ(WaitForMultipleObjects(2, both, 0), WAIT_OBJECT_0);
+    ResetEvent(first.handle);
+    ResetEvent(second.handle);
+    EXPECT_EQ(WaitForMultipleObjects(2, both, 0), WAIT_TIMEOUT);
+    SetEvent(first.handle);
+    SetEvent(first.handle);
+    ResetEvent(first.handle);
+    EXPECT_EQ(WaitForMultipleObjects(2, both, 0), WAIT_TIMEOUT) << "one reset undoes any sets";
+}
+
+TEST(WaitForMultipleObjects, EndsAtTimeOutOrWhenAnotherThreadSets)
+{
+    Handle idle(CreateEventA(false, nullptr));
+    Handle event(CreateEventA(false, "EVENT_TEST_MULTIPLE"));
+    const HANDLE both[] = {idle.handle, event.handle};
+    const auto timedOut =
+        timeOf([&] { EXPECT_EQ(WaitForMultipleObjects(2, both, 30), WAIT_TIMEOUT); });
+    EXPECT_GE(timedOut, 30ms);
+    EXPECT_LT(timedOut, 5s);
+
+    // Set through another handle of the same named event.
+    std::thread setter(
+        [&]
+        {
+            sleepMs(20);
+            Handle same(CreateEventA(false, "EVENT_TEST_MULTIPLE"));
+            SetEvent(same.handle);
+        });
+    EXPECT_EQ(WaitForMultipleObjects(2, both, INFINITE), WAIT_OBJECT_0 + 1);
+    setter.join();
+}
+
+TEST(WaitForMultipleObjects, FailsForObjectsThatCannotBeWaitedForSo)
+{
+    std::atomic<bool> stop{true};
+    Handle event(CreateEventA(true, nullptr));
+    Handle thread(CreateThread(countUntilStopped, &stop));
+    const HANDLE withThread[] = {event.handle, thread.handle};
+    EXPECT_EQ(WaitForMultipleObjects(2, withThread, 0), WAIT_FAILED);
+    const HANDLE withNull[] = {event.handle, nullptr};
+    EXPECT_EQ(WaitForMultipleObjects(2, withNull, 0), WAIT_FAILED);
+    EXPECT_EQ(WaitForMultipleObjects(0, withNull, 0), WAIT_FAILED);
+    WaitForSingleObject(thread.handle, INFINITE);
 }
 
 TEST(Thread, RunsRoutineAndItsHandleIsSignalledAtItsEnd)
