@@ -179,6 +179,28 @@ bool pressKey(UINT vk, bool shift)
     return sendKey(key, shift ? Qt::ShiftModifier : Qt::NoModifier, keyText(key));
 }
 
+bool keyDown(UINT vk, bool repeat)
+{
+    const int key = qtKeyOf(vk, false);
+    QWidget* target = keyTarget();
+    if (key == Qt::Key_unknown || target == nullptr || blocked(target))
+        return false;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, keyText(key), repeat);
+    QApplication::sendEvent(target, &press);
+    return true;
+}
+
+bool keyUp(UINT vk)
+{
+    const int key = qtKeyOf(vk, false);
+    QWidget* target = keyTarget();
+    if (key == Qt::Key_unknown || target == nullptr)
+        return false;
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, keyText(key));
+    QApplication::sendEvent(target, &release);
+    return true;
+}
+
 bool typeText(const CString& text)
 {
     for (const QChar c : QString::fromStdWString(text))

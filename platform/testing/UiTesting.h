@@ -20,6 +20,11 @@ namespace platform::testing
 bool click(CWnd* pWnd);
 // A key press and release (virtual-key code) to the window with the focus.
 bool pressKey(UINT vk, bool shift = false);
+// The two halves of a key stroke, for a key that is held: a key-down (repeat: the keyboard's
+// auto-repeat of a key that is down already) and the key-up, each to the window with the
+// focus when it is sent.
+bool keyDown(UINT vk, bool repeat = false);
+bool keyUp(UINT vk);
 // Types the text into the window with the focus, one character at a time.
 bool typeText(const CString& text);
 // The user's choice of a combo box item (as from its drop-down list).

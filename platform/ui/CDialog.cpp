@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QEventLoop>
 
+#include <algorithm>
+
 using platform::ui::stateOf;
 using platform::ui::WindowKind;
 using platform::ui::WindowState;
@@ -62,6 +64,31 @@ const WindowState* defaultButtonOf(const WindowState* window)
             return inner;
     }
     return nullptr;
+}
+
+// An arrow key on an automatic radio: the next (or previous) automatic radio of its group that
+// can take the input, round the end, gets the focus and the check, and BN_CLICKED goes out.
+void moveRadioCheck(const WindowState* focused, bool forward)
+{
+    std::vector<WindowState*> radios;
+    for (WindowState* control : platform::ui::groupOf(focused))
+        if (platform::ui::kindOf(control).autoRadio && control->client &&
+            control->client->isVisible() && control->client->isEnabled())
+            radios.push_back(control);
+    const auto self = std::find(radios.begin(), radios.end(), focused);
+    if (self == radios.end() || radios.size() < 2)
+        return;
+    const auto index = static_cast<std::size_t>(self - radios.begin());
+    const std::size_t next = (index + (forward ? 1 : radios.size() - 1)) % radios.size();
+    auto* radio = static_cast<QAbstractButton*>(radios[next]->client.data());
+    radio->setFocus(Qt::OtherFocusReason);
+    radio->click();
+}
+
+// Bit 30 of a key message: the key was down already, the message is the keyboard's repeat.
+bool isAutoRepeat(const MSG* pMsg)
+{
+    return (pMsg->lParam & 0x40000000) != 0;
 }
 
 void focusFirstTabStop(const WindowState* dialog)
@@ -258,16 +285,28 @@ BOOL CDialog::PreTranslateMessage(MSG* pMsg)
         return FALSE;
     if (platform::ui::topLevelOf(stateOf(pMsg->hwnd)) != self)
         return FALSE;
+    const WindowState* focused = stateOf(platform::ui::hwndOfWidget(QApplication::focusWidget()));
+    if (focused != nullptr && platform::ui::topLevelOf(stateOf(focused->hwnd)) != self)
+        focused = nullptr;
     switch (pMsg->wParam)
     {
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+        if (!platform::ui::kindOf(focused).autoRadio)
+            return FALSE;
+        moveRadioCheck(focused, pMsg->wParam == VK_RIGHT || pMsg->wParam == VK_DOWN);
+        return TRUE;
     case VK_TAB:
         moveFocus(self, !platform::ui::KeyboardState::shiftHeld());
         return TRUE;
     case VK_RETURN:
     {
-        const WindowState* focused =
-            stateOf(platform::ui::hwndOfWidget(QApplication::focusWidget()));
-        if (isPushButton(focused) && platform::ui::topLevelOf(stateOf(focused->hwnd)) == self)
+        // A held Enter presses once.
+        if (isAutoRepeat(pMsg))
+            return TRUE;
+        if (isPushButton(focused))
         {
             static_cast<QAbstractButton*>(focused->client.data())->click();
             return TRUE;
@@ -287,6 +326,9 @@ BOOL CDialog::PreTranslateMessage(MSG* pMsg)
     }
     case VK_ESCAPE:
     {
+        // A held Esc cancels one dialog, not the windows beneath it one after another.
+        if (isAutoRepeat(pMsg))
+            return TRUE;
         const CWnd* cancel = GetDlgItem(IDCANCEL);
         SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
                     static_cast<LPARAM>(cancel != nullptr ? cancel->m_hWnd : 0));

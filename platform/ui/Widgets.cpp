@@ -43,29 +43,13 @@ LPARAM sizeParam(QSize size)
     return MAKELPARAM(static_cast<WORD>(size.width()), static_cast<WORD>(size.height()));
 }
 
-// The radios of the control's group: from the control that starts the group to the last one
-// before the next group.
+// Clears the other automatic radios of the control's group.
 void clearRadioGroup(WindowState* checked)
 {
-    const WindowState* parent = stateOf(checked->parent);
-    if (parent == nullptr)
-        return;
-    const auto& siblings = parent->children;
-    const auto self = std::find(siblings.begin(), siblings.end(), checked->hwnd);
-    if (self == siblings.end())
-        return;
-    auto first = self;
-    while (first != siblings.begin() && !stateOf(*first)->groupStart)
-        --first;
-    for (auto it = first; it != siblings.end(); ++it)
-    {
-        WindowState* sibling = stateOf(*it);
-        if (it != first && sibling->groupStart)
-            break;
+    for (WindowState* sibling : groupOf(checked))
         if (sibling != checked && kindOf(sibling).autoRadio)
             if (auto* radio = qobject_cast<QRadioButton*>(sibling->client))
                 radio->setChecked(false);
-    }
 }
 
 // A click sends BN_CLICKED to the button's parent, after an automatic button has changed.

@@ -285,6 +285,24 @@ void ensureUiLayer()
             {QStringLiteral("DejaVu Sans"), QStringLiteral("WenQuanYi Micro Hei")});
 }
 
+std::vector<WindowState*> groupOf(const WindowState* control)
+{
+    const WindowState* parent = stateOf(control != nullptr ? control->parent : 0);
+    if (parent == nullptr)
+        return {};
+    const auto& siblings = parent->children;
+    const auto self = std::find(siblings.begin(), siblings.end(), control->hwnd);
+    if (self == siblings.end())
+        return {};
+    auto first = self;
+    while (first != siblings.begin() && !stateOf(*first)->groupStart)
+        --first;
+    std::vector<WindowState*> group{stateOf(*first)};
+    for (auto it = std::next(first); it != siblings.end() && !stateOf(*it)->groupStart; ++it)
+        group.push_back(stateOf(*it));
+    return group;
+}
+
 void notifyParent(WindowState* control, UINT code)
 {
     ::SendMessage(control->parent, WM_COMMAND,

@@ -104,6 +104,10 @@ void destroyWindowTree(HWND hwnd);
 // substitutes, no quitting when the last window closes.
 void ensureUiLayer();
 
+// The controls of the control's group, in template order: from the control that starts the
+// group to the last one before the next group starts.
+std::vector<WindowState*> groupOf(const WindowState* control);
+
 // Sends a control's notification to its parent: WM_COMMAND(MAKEWPARAM(id, code), hwnd).
 void notifyParent(WindowState* control, UINT code);
 

@@ -285,6 +285,39 @@ TEST_F(SysParamDialog, SaveAppliesTheRadiosTheOperatorTicked)
     EXPECT_EQ(systemKey(L"ASSI2"), L"1");
 }
 
+// The keyboard reaches every radio: Tab stops at a pair, an arrow key moves the check to its
+// "禁止" and the click goes out as the mouse's would.
+TEST_F(SysParamDialog, ArrowKeysReachTheDisableRadios)
+{
+    openMainWindow(MixedKeys);
+    std::vector<int> focused;
+    std::vector<int> ticked;
+    std::vector<Frame> frames;
+    runDialog(
+        [&](CSysParamDlg& dlg)
+        {
+            dlg.GetDlgItem(IDC_RADIO_MAIN_ENABLE)->SetFocus();
+            std::size_t masksSent = 0;
+            for (const UINT key : {VK_RIGHT, VK_TAB, VK_RIGHT})
+            {
+                EXPECT_TRUE(platform::testing::pressKey(key));
+                focused.push_back(CWnd::GetFocus()->GetDlgCtrlID());
+                if (key == VK_RIGHT)
+                    awaitFrames(CMD_ENABLE_MASK, ++masksSent);
+            }
+            ticked = tickedRadios(dlg);
+            frames = framesReceived(CMD_ENABLE_MASK);
+        });
+
+    EXPECT_EQ(focused, (std::vector<int>{IDC_RADIO_MAIN_DISABLE, IDC_RADIO_SHUTTER1_ENABLE,
+                                         IDC_RADIO_SHUTTER1_DISABLE}));
+    EXPECT_EQ(ticked, (std::vector<int>{IDC_RADIO_MAIN_DISABLE, IDC_RADIO_SHUTTER1_DISABLE,
+                                        IDC_RADIO_SHUTTER2_DISABLE, IDC_RADIO_SHUTTER3_ENABLE,
+                                        IDC_RADIO_WAVE_ADJUST_ENABLE, IDC_RADIO_SPLIT_DISABLE}));
+    EXPECT_EQ(frames,
+              (std::vector<Frame>{enableMaskFrame(0x0A, 0x01), enableMaskFrame(0x08, 0x01)}));
+}
+
 // The energy correction is kept within 80 to 120 %: anything else, an empty edit too, is
 // replaced by 100 after the range message, and "保存成功！" follows in every case.
 struct Correction

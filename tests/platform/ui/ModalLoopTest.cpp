@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -12,6 +13,8 @@ namespace
 
 using namespace ui_test;
 using platform::testing::click;
+using platform::testing::keyDown;
+using platform::testing::keyUp;
 using platform::testing::pressKey;
 
 class ModalLoop : public ::testing::Test
@@ -107,6 +110,100 @@ TEST_F(ModalLoop, KeyboardRulesOfTheDialog)
                                         });
         EXPECT_EQ(result, c.result);
         EXPECT_TRUE(dialog.has(c.event));
+    }
+}
+
+// An arrow key on an automatic radio moves the check round its group, as a click on the radio
+// would: A and B are one group, C starts the next, which keeps its check.
+TEST_F(ModalLoop, ArrowKeysMoveTheCheckRoundTheGroupOfAutomaticRadios)
+{
+    struct Case
+    {
+        const char* name;
+        int focused;
+        UINT key;
+        int checked;
+    };
+    const Case cases[] = {
+        {"Right to the next", IDC_RADIO_A, VK_RIGHT, IDC_RADIO_B},
+        {"Down to the next", IDC_RADIO_A, VK_DOWN, IDC_RADIO_B},
+        {"Right round the end of the group", IDC_RADIO_B, VK_RIGHT, IDC_RADIO_A},
+        {"Left round the start of the group", IDC_RADIO_A, VK_LEFT, IDC_RADIO_B},
+        {"Up in the last group", IDC_RADIO_D, VK_UP, IDC_RADIO_C},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const int otherGroup = c.focused <= IDC_RADIO_B ? IDC_RADIO_C : IDC_RADIO_A;
+        TestDialog dialog;
+        std::vector<int> checked;
+        int focusAfter = 0;
+        const INT_PTR result = runModal(dialog,
+                                        [&]
+                                        {
+                                            dialog.CheckDlgButton(c.focused, BST_CHECKED);
+                                            dialog.CheckDlgButton(otherGroup, BST_CHECKED);
+                                            focus(dialog, c.focused);
+                                            ASSERT_TRUE(pressKey(c.key));
+                                            focusAfter = CWnd::GetFocus()->GetDlgCtrlID();
+                                            for (int id = IDC_RADIO_A; id <= IDC_RADIO_D; ++id)
+                                                if (dialog.IsDlgButtonChecked(id))
+                                                    checked.push_back(id);
+                                        });
+        EXPECT_EQ(result, -2);
+        EXPECT_EQ(focusAfter, c.checked);
+        std::vector<int> expected{c.checked, otherGroup};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(checked, expected);
+        EXPECT_EQ(dialog.count("clicked " + std::to_string(c.checked)), 1);
+        EXPECT_EQ(dialog.count("clicked " + std::to_string(c.focused)), 0);
+    }
+}
+
+// A held Enter or Esc is one dialog command: the keyboard's repeats after the first key-down
+// press no button again and, once the dialog has closed, do nothing in the window beneath.
+TEST_F(ModalLoop, HeldEnterOrEscIsOneDialogCommand)
+{
+    TestDialog single;
+    runModal(single,
+             [&]
+             {
+                 focus(single, IDC_BUTTON);
+                 ASSERT_TRUE(keyDown(VK_RETURN));
+                 for (int i = 0; i < 3; ++i)
+                     ASSERT_TRUE(keyDown(VK_RETURN, true));
+                 ASSERT_TRUE(keyUp(VK_RETURN));
+             });
+    EXPECT_EQ(single.count("clicked 1003"), 1);
+
+    struct Case
+    {
+        UINT key;
+        INT_PTR result;
+    };
+    for (const Case c : {Case{VK_RETURN, IDOK}, Case{VK_ESCAPE, IDCANCEL}})
+    {
+        SCOPED_TRACE(c.key);
+        TestDialog owner;
+        ASSERT_TRUE(owner.Create(IDD_TEST));
+        owner.ShowWindow(SW_SHOW);
+        focus(owner, IDC_BUTTON);
+        TestDialog dialog(IDD_TEST, &owner);
+        EXPECT_EQ(runModal(dialog,
+                           [&]
+                           {
+                               focus(dialog, IDC_EDIT);
+                               ASSERT_TRUE(keyDown(c.key));
+                           }),
+                  c.result);
+        ASSERT_TRUE(runUntil([&] { return CWnd::GetFocus() == owner.GetDlgItem(IDC_BUTTON); }));
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(keyDown(c.key, true));
+        ASSERT_TRUE(keyUp(c.key));
+        EXPECT_FALSE(owner.has("clicked 1003"));
+        EXPECT_FALSE(owner.has("ok"));
+        EXPECT_FALSE(owner.has("cancel"));
+        EXPECT_TRUE(owner.IsWindowVisible());
     }
 }
 
