@@ -102,6 +102,9 @@ int showMessageBox(HWND owner, const CString& text, const CString& caption, UINT
     {
         --after->modalDisableCount;
         ui::popModal(ownerHandle);
+        // As when a dialog ends: the owner is the active window again.
+        if (after->frame)
+            after->frame->activateWindow();
     }
     return resultOf(button);
 }

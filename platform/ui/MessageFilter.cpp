@@ -8,7 +8,10 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
+
+#include <set>
 
 namespace platform::ui
 {
@@ -108,6 +111,28 @@ bool filterKey(QWidget* widget, QKeyEvent* event)
     return translateAndDispatch(msg, false);
 }
 
+// A key pressed in a message box belongs to the box until it is released: its repeats and its
+// release reach no window, even after the key-down has closed the box, so a key that answers
+// a box (a held one included) does nothing else. True when the event is such a key's.
+bool belongsToMessageBox(const QWidget* widget, const QKeyEvent* event)
+{
+    static std::set<int> held;
+    const int key = event->key();
+    if (event->type() == QEvent::KeyPress && !event->isAutoRepeat())
+    {
+        if (qobject_cast<const QMessageBox*>(widget->window()) != nullptr)
+            held.insert(key);
+        else
+            held.erase(key);
+        return false;
+    }
+    if (!held.contains(key))
+        return false;
+    if (event->type() == QEvent::KeyRelease && !event->isAutoRepeat())
+        held.erase(key);
+    return true;
+}
+
 UINT mouseMessageOf(const QMouseEvent* event)
 {
     const Qt::MouseButton button = event->button();
@@ -178,7 +203,10 @@ protected:
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
             if (auto* widget = qobject_cast<QWidget*>(watched))
-                return filterKey(widget, static_cast<QKeyEvent*>(event));
+            {
+                auto* key = static_cast<QKeyEvent*>(event);
+                return belongsToMessageBox(widget, key) || filterKey(widget, key);
+            }
             return false;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:

@@ -145,4 +145,43 @@ TEST_F(MessageBoxes, PersonAnswersWithTheKeyboard)
     }
 }
 
+// A key that answers a box belongs to it until it is released: neither its release nor, for
+// a held key, the keyboard's repeats reach the window beneath, even after the box has
+// closed; the next stroke of the key does.
+TEST_F(MessageBoxes, KeyThatAnswersABoxReachesNoWindowBeneath)
+{
+    for (const int repeats : {0, 5})
+    {
+        SCOPED_TRACE(repeats);
+        owner.events.clear();
+        std::vector<UINT> keysSeen;
+        owner.onPreTranslate = [&](MSG* msg)
+        {
+            if (msg->message == WM_KEYDOWN || msg->message == WM_KEYUP)
+                keysSeen.push_back(msg->message);
+            return FALSE;
+        };
+        owner.GetDlgItem(IDC_BUTTON)->SetFocus();
+        ASSERT_TRUE(runUntil([&] { return CWnd::GetFocus() == owner.GetDlgItem(IDC_BUTTON); }));
+        std::function<void()> press = [&]
+        {
+            if (platform::testing::messageBoxButtonTexts().empty() ||
+                !platform::testing::keyDown(VK_RETURN))
+                runSoon(press);
+        };
+        runSoon(press);
+        EXPECT_EQ(owner.MessageBox(L"text", L"caption", MB_OKCANCEL), IDOK);
+        ASSERT_TRUE(runUntil([&] { return CWnd::GetFocus() == owner.GetDlgItem(IDC_BUTTON); }));
+        for (int i = 0; i < repeats; ++i)
+            ASSERT_TRUE(platform::testing::keyDown(VK_RETURN, true));
+        ASSERT_TRUE(platform::testing::keyUp(VK_RETURN));
+        EXPECT_TRUE(keysSeen.empty());
+        EXPECT_FALSE(owner.has("clicked 1003"));
+
+        ASSERT_TRUE(platform::testing::pressKey(VK_RETURN));
+        EXPECT_EQ(keysSeen, (std::vector<UINT>{WM_KEYDOWN, WM_KEYUP}));
+        EXPECT_EQ(owner.count("clicked 1003"), 1);
+    }
+}
+
 } // namespace
