@@ -221,9 +221,10 @@ void CVantrelDlg::ShowTrayMenu()
 void CVantrelDlg::OnSize(UINT nType, int cx, int cy)
 {
     CDialogEx::OnSize(nType, cx, cy);
-    // Hidden, the window comes back only through the notification-area icon; without a
-    // notification area it stays minimised in the task bar, so the operator can reach it.
-    if (nType == SIZE_MINIMIZED && platform::hasNotificationArea())
+    // Hidden, the window comes back only through the notification-area icon. While the icon is
+    // not shown (no notification area yet, or it went away) the window stays minimised in the
+    // task bar, where the operator can reach it.
+    if (nType == SIZE_MINIMIZED && platform::isNotifyIconShown(m_hWnd, IDR_MAINFRAME))
         ShowWindow(SW_HIDE);
 }
 

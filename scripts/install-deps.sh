@@ -6,7 +6,7 @@ packages=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-translations-l10n fonts-wqy-microhei fonts-dejavu-core
     libgtest-dev libgmock-dev
-    xvfb xauth xdotool imagemagick
+    xvfb xauth xdotool imagemagick x11-utils icewm
 )
 
 missing=()

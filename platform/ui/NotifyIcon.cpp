@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QPointer>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 #include <algorithm>
 #include <cwchar>
@@ -21,8 +22,11 @@ namespace
 struct NotifyIcon
 {
     NotifyIconInfo info;
-    QPointer<QSystemTrayIcon> shown; // null where the desktop has no notification area
+    QPointer<QSystemTrayIcon> shown; // null while the desktop has no notification area
 };
+
+// How often the layer looks for a notification area that appeared or went away.
+constexpr int TrayWatchIntervalMs = 1000;
 
 std::vector<NotifyIcon>& icons()
 {
@@ -75,17 +79,24 @@ void apply(NotifyIcon& icon, const NOTIFYICONDATAW& data)
         icon.info.hIcon = data.hIcon;
     if (data.uFlags & NIF_TIP)
         icon.info.tip = CString(data.szTip, wcsnlen(data.szTip, std::size(data.szTip)));
-    if (!icon.shown)
-        return;
+}
+
+void applyToShown(NotifyIcon& icon)
+{
     if (icon.info.hIcon != nullptr)
         icon.shown->setIcon(QIcon(QPixmap::fromImage(icon.info.hIcon->image)));
     icon.shown->setToolTip(QString::fromStdWString(icon.info.tip));
 }
 
+bool realTrayAvailable()
+{
+    return QCoreApplication::instance() != nullptr && QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+// Only a real notification area gets a real icon; a test's stand-in keeps the record.
 void show(NotifyIcon& icon)
 {
-    // Only a real notification area gets a real icon; a test's stand-in keeps the record.
-    if (QCoreApplication::instance() == nullptr || !QSystemTrayIcon::isSystemTrayAvailable())
+    if (!realTrayAvailable())
         return;
     icon.shown = new QSystemTrayIcon;
     const HWND hWnd = icon.info.hWnd;
@@ -111,6 +122,55 @@ void show(NotifyIcon& icon)
                              break;
                          }
                      });
+    applyToShown(icon);
+    icon.shown->show();
+}
+
+// The icon may be reporting a click right now: it goes once that is over.
+void unshow(NotifyIcon& icon)
+{
+    if (!icon.shown)
+        return;
+    icon.shown->hide();
+    icon.shown->deleteLater();
+    icon.shown = nullptr;
+}
+
+// A notification area that appears gets the icons; one that goes away takes them along, so
+// they are put into the next one afresh.
+void followNotificationArea()
+{
+    const bool available = realTrayAvailable();
+    for (NotifyIcon& icon : icons())
+    {
+        if (available && !icon.shown)
+            show(icon);
+        else if (!available && icon.shown)
+            unshow(icon);
+    }
+}
+
+QTimer* trayWatch()
+{
+    static QPointer<QTimer> instance;
+    if (!instance && QCoreApplication::instance() != nullptr)
+    {
+        instance = new QTimer(QCoreApplication::instance());
+        instance->setInterval(TrayWatchIntervalMs);
+        QObject::connect(instance, &QTimer::timeout, instance, &followNotificationArea);
+    }
+    return instance;
+}
+
+void watchWhileIconsExist()
+{
+    QTimer* watch = trayWatch();
+    if (watch == nullptr)
+        return;
+    if (icons().empty())
+        watch->stop();
+    else if (!watch->isActive())
+        watch->start();
 }
 
 } // namespace
@@ -119,7 +179,17 @@ bool hasNotificationArea()
 {
     if (notificationAreaOverride())
         return *notificationAreaOverride();
-    return QCoreApplication::instance() != nullptr && QSystemTrayIcon::isSystemTrayAvailable();
+    return realTrayAvailable();
+}
+
+bool isNotifyIconShown(HWND hWnd, UINT uID)
+{
+    const auto found = findIcon(hWnd, uID);
+    if (found == icons().end())
+        return false;
+    if (notificationAreaOverride())
+        return *notificationAreaOverride();
+    return found->shown && found->shown->isVisible() && realTrayAvailable();
 }
 
 void setNotificationAreaForTesting(std::optional<bool> available)
@@ -160,23 +230,18 @@ BOOL Shell_NotifyIconW(DWORD dwMessage, PNOTIFYICONDATAW lpData)
         platform::NotifyIcon icon;
         icon.info.hWnd = lpData->hWnd;
         icon.info.uID = lpData->uID;
-        platform::show(icon);
         platform::apply(icon, *lpData);
-        if (icon.shown)
-            icon.shown->show();
+        platform::show(icon);
         icons.push_back(std::move(icon));
+        platform::watchWhileIconsExist();
         return TRUE;
     }
     case NIM_DELETE:
         if (found == icons.end())
             return FALSE;
-        // The icon may be reporting a click right now: it goes once that is over.
-        if (found->shown)
-        {
-            found->shown->hide();
-            found->shown->deleteLater();
-        }
+        platform::unshow(*found);
         icons.erase(found);
+        platform::watchWhileIconsExist();
         return TRUE;
     default:
         return FALSE;

@@ -35,10 +35,16 @@ BOOL Shell_NotifyIconW(DWORD dwMessage, PNOTIFYICONDATAW lpData);
 namespace platform
 {
 
-// Whether the desktop shows notification-area icons (or what a test says about it); where
-// it has none, an added icon is kept (and clickable through its test seam) but nobody sees it.
+// Whether the desktop shows notification-area icons (or what a test says about it). Where it
+// has none, an added icon is kept (and clickable through its test seam) but nobody sees it;
+// when a notification area appears later, the icon is put there, and again after the area
+// went away and came back (it is looked for once a second while icons exist).
 bool hasNotificationArea();
 void setNotificationAreaForTesting(std::optional<bool> available);
+
+// Whether the icon (hWnd, uID) exists and the desktop shows it now, so that a click on it can
+// bring its window back.
+bool isNotifyIconShown(HWND hWnd, UINT uID);
 
 struct NotifyIconInfo
 {

@@ -1,7 +1,13 @@
 # shellcheck shell=bash
 # Helpers for the tests that run the real program in a real X server; sourced, not run.
-# Sourcing makes the test's scratch folder `work`; at the test's exit, cleanup ends what the
-# helpers started and removes the folder.
+# Sourced with the test's arguments <vantrel> <laser-simulator>. Sourcing makes the test's
+# scratch folder `work`; at the test's exit, cleanup ends what the helpers started and removes
+# the folder.
+
+vantrel=$1
+simulator=$2
+# The main window's caption.
+caption="QCW激光器控制软件"
 
 # Exits with 77 (skipped) when an X tool is missing.
 require_x_tools() {

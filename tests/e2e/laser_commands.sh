@@ -6,12 +6,9 @@
 # Exit code 77 (skipped) when the X tools are missing.
 set -euo pipefail
 
-vantrel=$1
-simulator=$2
-caption="QCW激光器控制软件"
 port=6
 # shellcheck source=XSession.sh
-source "$(dirname "$0")/XSession.sh"
+source "$(dirname "$0")/XSession.sh" "$@"
 require_x_tools
 
 # A button's middle in client pixels, from its place and size in the template's dialog units

@@ -5,12 +5,9 @@
 # Exit code 77 (skipped) when the X tools are missing.
 set -euo pipefail
 
-vantrel=$1
-simulator=$2
-caption="QCW激光器控制软件"
 port=5
 # shellcheck source=XSession.sh
-source "$(dirname "$0")/XSession.sh"
+source "$(dirname "$0")/XSession.sh" "$@"
 require_x_tools import identify
 
 start_xvfb

@@ -145,6 +145,33 @@ TEST_F(Tray, WithoutNotificationAreaMinimisingKeepsTheWindowInTheTaskBar)
     EXPECT_TRUE(dlg.IsWindowVisible());
 }
 
+// The window hides only while its icon is there to bring it back: a notification area that
+// appears after start-up gets the icon then, and a window whose icon is gone stays reachable.
+TEST_F(Tray, MinimisingHidesOnlyWhileTheIconIsShown)
+{
+    platform::setNotificationAreaForTesting(false);
+    CVantrelDlg& dlg = createWindow();
+    minimise();
+    EXPECT_TRUE(dlg.IsWindowVisible()) << "no notification area yet";
+    dlg.ShowWindow(SW_RESTORE);
+    platform::UiApplication::runUntil([&] { return !dlg.IsIconic(); }, 2000);
+
+    platform::setNotificationAreaForTesting(true);
+    minimise();
+    EXPECT_FALSE(dlg.IsWindowVisible()) << "the notification area appeared";
+    ASSERT_TRUE(platform::clickNotifyIcon(dlg.m_hWnd, IDR_MAINFRAME, platform::TrayClick::Left));
+    platform::UiApplication::runUntil([&] { return dlg.IsWindowVisible() && !dlg.IsIconic(); },
+                                      2000);
+    ASSERT_TRUE(dlg.IsWindowVisible());
+
+    NOTIFYICONDATAW icon{};
+    icon.hWnd = dlg.m_hWnd;
+    icon.uID = IDR_MAINFRAME;
+    ASSERT_TRUE(Shell_NotifyIconW(NIM_DELETE, &icon));
+    minimise();
+    EXPECT_TRUE(dlg.IsWindowVisible()) << "a notification area without our icon";
+}
+
 // The client area as a minimised window paints it: the program's icon centred on the
 // dialog's background; a normal window shows no icon there.
 TEST_F(Tray, MinimisedWindowPaintsTheIconCentred)

@@ -50,6 +50,7 @@ protected:
     }
     void TearDown() override
     {
+        platform::setNotificationAreaForTesting(std::nullopt);
         Shell_NotifyIconW(NIM_DELETE, &data);
         platform::setPopupMenuResponderForTesting(nullptr);
         DestroyIcon(icon);
@@ -72,6 +73,36 @@ TEST_F(Tray, AddedIconKeepsItsTipAndIsDeletedOnce)
     EXPECT_FALSE(Shell_NotifyIconW(NIM_DELETE, &data));
     EXPECT_TRUE(platform::notifyIcons().empty());
     EXPECT_FALSE(platform::clickNotifyIcon(window.m_hWnd, ID_TRAY_ICON, TrayClick::Left));
+}
+
+// An icon counts as shown only while it exists and the desktop has a notification area; one
+// that appears after the icon was added shows it then, without a second add.
+TEST_F(Tray, IconIsShownOnlyWhileItExistsAndTheDesktopHasANotificationArea)
+{
+    platform::setNotificationAreaForTesting(false);
+    EXPECT_FALSE(platform::isNotifyIconShown(window.m_hWnd, ID_TRAY_ICON));
+    ASSERT_TRUE(Shell_NotifyIconW(NIM_ADD, &data));
+    EXPECT_FALSE(platform::isNotifyIconShown(window.m_hWnd, ID_TRAY_ICON));
+
+    platform::setNotificationAreaForTesting(true);
+    EXPECT_TRUE(platform::isNotifyIconShown(window.m_hWnd, ID_TRAY_ICON));
+    EXPECT_FALSE(platform::isNotifyIconShown(window.m_hWnd, ID_TRAY_ICON + 1));
+    EXPECT_TRUE(platform::clickNotifyIcon(window.m_hWnd, ID_TRAY_ICON, TrayClick::Left));
+
+    ASSERT_TRUE(Shell_NotifyIconW(NIM_DELETE, &data));
+    EXPECT_FALSE(platform::isNotifyIconShown(window.m_hWnd, ID_TRAY_ICON));
+}
+
+// The offscreen platform has no notification area of its own: the icon is kept, not shown.
+TEST_F(Tray, WithoutARealNotificationAreaTheIconIsKeptButNotShown)
+{
+    ASSERT_FALSE(platform::hasNotificationArea());
+    ASSERT_TRUE(Shell_NotifyIconW(NIM_ADD, &data));
+    runUntil([] { return false; }, 1200); // the layer looks for a notification area meanwhile
+    EXPECT_FALSE(platform::isNotifyIconShown(window.m_hWnd, ID_TRAY_ICON));
+    EXPECT_EQ(platform::notifyIcons().size(), 1u);
+    EXPECT_TRUE(platform::clickNotifyIcon(window.m_hWnd, ID_TRAY_ICON, TrayClick::Left));
+    EXPECT_EQ(window.callbacks.size(), 1u);
 }
 
 TEST_F(Tray, ClicksBecomeTheCallbackMessageWithTheIconIdAndTheMouseMessage)
