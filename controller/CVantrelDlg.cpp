@@ -57,6 +57,7 @@ ON_NOTIFY_EX(TTN_NEEDTEXTW, 0, &CVantrelDlg::OnToolTipText)
 ON_COMMAND(IDM_ABOUTBOX, &CVantrelDlg::OnAboutBox)
 ON_COMMAND(ID_SYS_EXIT, &CVantrelDlg::OnSysExit)
 ON_COMMAND(ID_SYS_PARAM, &CVantrelDlg::OnSysParam)
+ON_COMMAND(ID_WAVE_PARAM, &CVantrelDlg::OnWaveParam)
 ON_BN_CLICKED(IDC_BTN_POWER, &CVantrelDlg::OnPowerButton)
 ON_WM_TIMER()
 ON_BN_CLICKED(IDC_BTN_CLEAR_ALARM, &CVantrelDlg::OnClearAlarm)
@@ -317,4 +318,9 @@ void CVantrelDlg::OnSysExit()
 void CVantrelDlg::OnSysParam()
 {
     m_dlgSysParam.DoModal();
+}
+
+void CVantrelDlg::OnWaveParam()
+{
+    m_dlgBoxing.DoModal();
 }

@@ -7,6 +7,7 @@
 #include "protocol/Protocol.h"
 #include "res/resource.h"
 #include "serial/CComPort.h"
+#include "waveform/CDlgBoxing.h"
 
 #include <memory>
 #include <span>
@@ -67,6 +68,7 @@ public:
     std::unique_ptr<EditionState, EditionStateDeleter> m_edition;
     CSysParamDlg m_dlgSysParam;
     CLaserStatusDlg m_dlgLaserStatus;
+    CDlgBoxing m_dlgBoxing;
 
     // Sends one whole frame through m_ComPort; 1 when it was written, else 0.
     int SendFrame(Frame frame);
@@ -133,6 +135,7 @@ protected:
     afx_msg void OnAboutBox();
     afx_msg void OnSysExit();
     afx_msg void OnSysParam();
+    afx_msg void OnWaveParam();
     afx_msg void OnPowerButton();
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnClearAlarm();

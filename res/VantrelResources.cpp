@@ -8,4 +8,7 @@ void registerVantrelResources()
     registerAboutBoxTemplate();
     registerSysParamTemplate();
     registerLaserStatusTemplate();
+    registerWaveformDialogTemplate();
+    registerWaveformPageTemplate(L"第一号拐点");
+    registerRampPageTemplate();
 }

@@ -17,5 +17,11 @@ void registerSysParamTemplate();
 // The laser-status dialog's template IDD_LASER_STATUS_DIALOG.
 void registerLaserStatusTemplate();
 
+// The waveform-settings dialog's template IDD_WAVE_SETTINGS_DIALOG, the waveform page's
+// IDD_WAVE_PAGE with the label of its first point row, and the ramp page's IDD_RAMP_PAGE.
+void registerWaveformDialogTemplate();
+void registerWaveformPageTemplate(const wchar_t* firstRowLabel);
+void registerRampPageTemplate();
+
 // Everything Vantrel shows.
 void registerVantrelResources();

@@ -5,6 +5,9 @@
 // Dialog templates.
 constexpr unsigned int IDD_ABOUTBOX = 100;
 constexpr unsigned int IDD_VANTREL_DIALOG = 102;
+constexpr unsigned int IDD_WAVE_SETTINGS_DIALOG = 129;
+constexpr unsigned int IDD_WAVE_PAGE = 131;
+constexpr unsigned int IDD_RAMP_PAGE = 132;
 constexpr unsigned int IDD_LASER_STATUS_DIALOG = 133;
 constexpr unsigned int IDD_SYS_PARAM_DIALOG = 135;
 
@@ -82,6 +85,48 @@ constexpr int IDC_ALARM_DUTY_CYCLE_HIGH = 1112;
 constexpr int IDC_ALARM_POWER_SUPPLY_FAULT = 1114;
 constexpr int IDC_ALARM_AVG_POWER_HIGH = 1117;
 constexpr int IDC_ALARM_GROUND_LEAKAGE = 1120;
+
+// The waveform-settings dialog's tab control.
+constexpr int IDC_TAB_PAGES = 1007;
+
+// Controls of the waveform page. The radios IDC_RADIO_PULSE and IDC_RADIO_CONTINUOUS have
+// the ids of the system-parameter dialog's.
+constexpr int IDC_EDIT_TIME1 = 1008;
+constexpr int IDC_EDIT_POWER1 = 1009;
+constexpr int IDC_EDIT_TIME2 = 1010;
+constexpr int IDC_EDIT_POWER2 = 1011;
+constexpr int IDC_EDIT_TIME3 = 1012; // time k (k >= 3) is 1009 + k, up to IDC_EDIT_TIME15
+constexpr int IDC_EDIT_TIME15 = 1024;
+constexpr int IDC_EDIT_POWER3 = 1025; // power k (k >= 3) is 1022 + k, up to IDC_EDIT_POWER15
+constexpr int IDC_EDIT_POWER15 = 1037;
+constexpr int IDC_BTN_DOWNLOAD = 1038;
+constexpr int IDC_COMBO_WAVE_NO = 1039;
+constexpr int IDC_COMBO_LIGHT_MODE = 1040;
+constexpr int IDC_EDIT_PEAK_POWER = 1042;
+constexpr int IDC_EDIT_FREQUENCY = 1043;
+constexpr int IDC_EDIT_AVG_POWER = 1044;
+constexpr int IDC_EDIT_ENERGY = 1045;
+constexpr int IDC_EDIT_ENERGY_MAX = 1046;
+constexpr int IDC_EDIT_ENERGY_MIN = 1047;
+constexpr int IDC_BTN_SAVE = 1083;
+// The time and power edits of inflection point 1 to 15.
+constexpr int timeEditId(int point)
+{
+    return point <= 2 ? IDC_EDIT_TIME1 + 2 * (point - 1) : IDC_EDIT_TIME3 + point - 3;
+}
+constexpr int powerEditId(int point)
+{
+    return point <= 2 ? IDC_EDIT_POWER1 + 2 * (point - 1) : IDC_EDIT_POWER3 + point - 3;
+}
+
+// Controls of the ramp page.
+constexpr int IDC_EDIT_RAMP_END = 1041;
+constexpr int IDC_EDIT_RAMP_DOWN = 1042;
+constexpr int IDC_EDIT_RAMP_UP = 1043;
+constexpr int IDC_EDIT_RAMP_HOLD = 1044;
+constexpr int IDC_EDIT_RAMP_WAVE = 1045;
+constexpr int IDC_EDIT_RAMP_START = 1049;
+constexpr int IDC_CHECK_RAMP_ENABLE = 1077;
 
 // Status-bar panes of the main window.
 constexpr unsigned int ID_INDICATOR_MESSAGE = 10010;

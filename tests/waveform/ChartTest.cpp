@@ -1,0 +1,182 @@
+#include "tests/waveform/WaveformFixture.h"
+#include "waveform/WaveformChart.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using waveform_testing::WaveformTest;
+
+constexpr COLORREF Red = RGB(255, 0, 0);
+constexpr COLORREF Black = RGB(0, 0, 0);
+
+TEST(ChartScale, StepAndScaleFollowTheLongestTimeInWholeNumbers)
+{
+    const struct
+    {
+        int firstTime;
+        int lastTime;
+        int step;
+        double scale;
+    } rows[] = {{0, 4, 1, 40.0},   {5, 9, 2, 20.0},  {10, 14, 3, 13.0},
+                {15, 19, 4, 10.0}, {20, 24, 5, 8.0}, {25, 25, 6, 6.0}};
+    for (const auto& row : rows)
+        for (int time = row.firstTime; time <= row.lastTime; ++time)
+        {
+            EXPECT_EQ(chartScale(time).step, row.step) << time;
+            EXPECT_EQ(chartScale(time).scale, row.scale) << time;
+        }
+}
+
+TEST(ChartScale, PointsAreTruncatedTowardZeroAndFarPowersStayWhole)
+{
+    EXPECT_EQ(chartPoint({25.0, 100.0}, 6.0), CPoint(150, -160));
+    EXPECT_EQ(chartPoint({0.3, 50.5}, 13.0), CPoint(3, -80));
+    EXPECT_EQ(chartPoint({1.0, -20.0}, 40.0), CPoint(40, 32));
+    const CPoint far = chartPoint({0.0, -1e300}, 40.0);
+    EXPECT_GT(far.y, 100000);
+}
+
+class ChartTest : public WaveformTest
+{
+protected:
+    // What the page's surface holds at a point of the chart (origin at the axes' crossing).
+    COLORREF chartPixel(int x, int y)
+    {
+        CClientDC dc(&page());
+        return dc.GetPixel(CHART_ORIGIN.x + x, CHART_ORIGIN.y + y);
+    }
+
+    // Lines are drawn to whole pixels; the test allows one pixel either way.
+    bool colourNear(int x, int y, COLORREF colour)
+    {
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (chartPixel(x + dx, y + dy) == colour)
+                    return true;
+        return false;
+    }
+
+    bool colourInBox(int left, int top, int right, int bottom, COLORREF colour)
+    {
+        for (int x = left; x <= right; ++x)
+            for (int y = top; y <= bottom; ++y)
+                if (chartPixel(x, y) == colour)
+                    return true;
+        return false;
+    }
+
+    // A click on a read-only field: a mouse message for a control of the page.
+    void touchPage()
+    {
+        ASSERT_TRUE(platform::testing::click(page().GetDlgItem(IDC_EDIT_ENERGY_MAX)));
+    }
+
+    // Points 1 to 4 of waveform 0, the rest empty.
+    static std::string waveform(const char* points)
+    {
+        return std::string("[BOXING0]\r\nMC=1\r\n") + points;
+    }
+};
+
+TEST_F(ChartTest, AxesComeBackWithEveryMessageAfterThePaintHasErasedThem)
+{
+    openSettings(waveform("TIME1=0\r\nGL1=0\r\nTIME2=25\r\nGL2=100\r\n"));
+    settle();
+    page().Invalidate(TRUE);
+    settle();
+    EXPECT_NE(chartPixel(100, 0), Black) << "the paint erases the axes";
+    touchPage();
+    // Time axis and its ticks, 40 pixels apart, 10 high.
+    for (const int x : {1, 39, 100, 199})
+        EXPECT_EQ(chartPixel(x, 0), Black) << x;
+    for (const int x : {40, 80, 120, 160, 200})
+        EXPECT_EQ(chartPixel(x, -9), Black) << x;
+    // Power axis from 100 % down to -75 %, ticks 5 pixels to the right.
+    for (const int y : {-140, -100, -60, -20, 20, 60, 100})
+        EXPECT_EQ(chartPixel(0, y), Black) << y;
+    for (const int y : {-120, -80, -40})
+        EXPECT_EQ(chartPixel(4, y), Black) << y;
+    EXPECT_NE(chartPixel(100, 100), Black);
+    EXPECT_NE(chartPixel(210, 0), Black) << "the time axis ends at 200";
+}
+
+TEST_F(ChartTest, ALongestTimeOf25DrawsItsPointAt150LeftOfTheLabel24)
+{
+    openSettings(waveform("TIME1=0\r\nGL1=0\r\nTIME2=25\r\nGL2=100\r\n"));
+    settle();
+    page().DrawWaveform();
+    touchPage();
+    // From the origin up to (150, -160), down to the axis and back along it.
+    EXPECT_TRUE(colourNear(75, -80, Red));
+    EXPECT_TRUE(colourNear(150, -80, Red));
+    EXPECT_TRUE(colourNear(150, -159, Red));
+    EXPECT_FALSE(colourNear(160, -80, Red));
+    EXPECT_FALSE(colourNear(100, -80, Red));
+    // Labels 6, 12, 18, 24, 30 below the time axis at x - 5, and 100 ... -75 at the left.
+    for (const int x : {40, 80, 120, 160, 200})
+        EXPECT_TRUE(colourInBox(x - 5, 2, x + 12, 18, Red)) << x;
+    EXPECT_FALSE(colourInBox(-5, 2, 10, 18, Red)) << "the origin has no time label";
+    for (const int y : {-160, -120, -80, -40, 0})
+        EXPECT_TRUE(colourInBox(-20, y - 8, -6, y + 6, Red)) << y;
+}
+
+TEST_F(ChartTest, PointsThatFallBackToZeroAreDrawnDownToTheAxisAndBack)
+{
+    openSettings(waveform("TIME1=0\r\nGL1=0\r\nTIME2=1\r\nGL2=100\r\nTIME3=9\r\nGL3=100\r\n"
+                          "TIME4=10\r\nGL4=0\r\nTIME5=0\r\nGL5=-20\r\n"));
+    settle();
+    page().Invalidate(TRUE);
+    settle();
+    // Scale 13: (13, -160), (117, -160), (130, 0); point 5 has power -20 at time 0, so the
+    // curve goes back to the power axis 32 pixels below the time axis.
+    EXPECT_TRUE(colourNear(60, -160, Red));
+    EXPECT_TRUE(colourNear(123, -80, Red));
+    EXPECT_TRUE(colourNear(0, 32, Red));
+    EXPECT_TRUE(colourNear(65, 16, Red));
+    EXPECT_FALSE(colourNear(60, -100, Red));
+}
+
+TEST_F(ChartTest, TabDrawsTheNewCurveOverTheOldAndEnterClearsTheOld)
+{
+    CDlgBoxing& settings = openSettings(waveform("TIME1=0\r\nGL1=0\r\nTIME2=10\r\nGL2=100\r\n"));
+    settle();
+    page().DrawWaveform();
+    // Scale 13: the old curve rises to (130, -160), the new one to (130, -80).
+    EXPECT_TRUE(colourNear(65, -80, Red));
+    page().SetDlgItemText(IDC_EDIT_POWER2, L"50");
+    EXPECT_FALSE(colourNear(65, -40, Red)) << "a change alone draws nothing";
+    page().GetDlgItem(IDC_EDIT_TIME2)->SetFocus();
+    ASSERT_TRUE(platform::testing::pressKey(VK_TAB));
+    EXPECT_TRUE(colourNear(65, -40, Red));
+    EXPECT_TRUE(colourNear(65, -80, Red));
+
+    ASSERT_TRUE(platform::testing::pressKey(VK_RETURN));
+    settle();
+    EXPECT_TRUE(colourNear(65, -40, Red));
+    EXPECT_FALSE(colourNear(65, -80, Red));
+    EXPECT_TRUE(settings.IsWindowVisible()) << "Enter does not end the dialog";
+}
+
+TEST_F(ChartTest, EnterOnTheFocusedButtonRepaintsWithoutPressingIt)
+{
+    CDlgBoxing& settings = openSettings();
+    page().GetDlgItem(IDC_BTN_DOWNLOAD)->SetFocus();
+    const CString before = page().GetDlgItemText(IDC_BTN_DOWNLOAD);
+    ASSERT_TRUE(platform::testing::pressKey(VK_RETURN));
+    settle();
+    EXPECT_EQ(page().GetDlgItemText(IDC_BTN_DOWNLOAD), before);
+    EXPECT_NE(settings.m_hWnd, 0);
+}
+
+TEST_F(ChartTest, PowersFarOutsideThePageDrawWithoutHarm)
+{
+    openSettings(waveform("TIME1=1\r\nGL1=-99999999999\r\nTIME2=2\r\nGL2=1e300\r\n"));
+    settle();
+    page().DrawWaveform();
+    EXPECT_EQ(text(IDC_EDIT_POWER2), L"1e300");
+    EXPECT_TRUE(colourNear(0, 50, Red)) << "the line to a power far below the page";
+}
+
+} // namespace
