@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# Runs the real program in a real X server and works the waveform settings as the operator
+# does: opens them from the toolbar, types a waveform and checks the drawn curve in a
+# screenshot, changes the light mode (stored at once), closes and reopens them, and checks
+# cfg.ini and that the page shows the stored waveform again.
+#   waveform.sh <vantrel> <laser-simulator>
+# Exit code 77 (skipped) when the X tools are missing.
+set -euo pipefail
+
+port=8
+# shellcheck source=XSession.sh
+source "$(dirname "$0")/XSession.sh" "$@"
+require_x_tools import convert
+
+# Pixels of a template place in dialog units (1.5 x 1.625 pixels per unit).
+px_x() { echo $((($1 * 3 + 1) / 2)); }
+px_y() { echo $((($1 * 13 + 4) / 8)); }
+# The waveform page lies at (2, 20) of the tab control at (7, 7); the chart's axes cross at
+# (295, 495) of the page.
+page_x=$(($(px_x 7) + 2))
+page_y=$(($(px_y 7) + 20))
+origin_x=$((page_x + 295))
+origin_y=$((page_y + 495))
+
+# The middle of a page control at (x, y) in dialog units, cx x cy in size.
+control_middle() {
+    echo "$((page_x + $(px_x "$1") + $(px_x "$3") / 2)) $((page_y + $(px_y "$2") + $(px_y "$4") / 2))"
+}
+time_edit() { control_middle 75 $((38 + 15 * ($1 - 1))) 40 14; }
+power_edit() { control_middle 135 $((38 + 15 * ($1 - 1))) 40 14; }
+
+click_in() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+
+# Replaces the text of the edit at (x, y) of the dialog.
+type_into() {
+    click_in "$dialog" "$1" "$2"
+    xdotool key ctrl+a BackSpace
+    xdotool type --delay 20 "$3"
+}
+
+shot() {
+    import -window root "$work/$1.png" || fail "no screenshot"
+    if [ -n "${VANTREL_E2E_KEEP_SHOT:-}" ]; then
+        cp "$work/$1.png" "$VANTREL_E2E_KEEP_SHOT-$1.png"
+    fi
+}
+
+# The colour of a screen pixel as #RRGGBB.
+colour_at() {
+    convert "$work/$1.png" -crop "1x1+$2+$3" +repage -format '%[hex:p{0,0}]' info:- | cut -c1-6
+}
+
+# Whether the screenshot holds red within a pixel of a point of the chart (right and up from
+# the origin).
+red_on_chart() {
+    local x=$((dialog_x + origin_x + $2 - 1)) y=$((dialog_y + origin_y - $3 - 1))
+    convert "$work/$1.png" -crop "3x3+$x+$y" +repage -format %c histogram:info:- |
+        grep -qi '#FF0000'
+}
+
+open_settings() {
+    click_in "$window" "$toolbar_x" "$toolbar_y"
+    wait_for 30 find_dialog || fail "no window captioned 波形设置"
+    read -r dialog_x dialog_y < <(xdotool getwindowgeometry "$dialog" |
+        sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
+    sleep 1
+}
+find_dialog() {
+    dialog=$(xdotool search --onlyvisible --name "波形设置" 2>/dev/null | head -n 1)
+    [ -n "$dialog" ]
+}
+# The toolbar's second button, "波形参数".
+toolbar_x=130
+toolbar_y=30
+
+start_xvfb
+start_simulator "$port"
+make_program_folder "[COMPORT]\r\nPort=$port\r\n[SYSTEM]\r\nMAIN=1\r\n[BOXING0]\r\nMC=1\r\n\
+NUM=4\r\nTIME1=0\r\nGL1=0\r\nTIME2=1\r\nGL2=100\r\nTIME3=9\r\nGL3=100\r\nTIME4=10\r\nGL4=0\r\n\
+MAXFZ=1000\r\nCURPL=10\r\n"
+start_program
+wait_for 60 find_window "$caption" || fail "no window captioned $caption"
+sleep 1
+open_settings
+
+# Points (0, 0), (2, 100), (8, 50), (10, 0): longest time 10, so 13 pixels per ms. Tab in a
+# point edit draws the new curve over the old one, Enter repaints the page with the new
+# curve alone, and the next message for the page brings the axes back.
+type_into $(time_edit 2) 2
+type_into $(time_edit 3) 8
+type_into $(power_edit 3) 50
+click_in "$dialog" $(time_edit 4)
+xdotool key Tab
+sleep 0.5
+xdotool key Return
+sleep 0.5
+xdotool mousemove --window "$dialog" $((origin_x + 100)) $((origin_y - 200))
+sleep 0.5
+shot typed
+red_on_chart typed 13 80 || fail "no curve from the origin to (2 ms, 100 %)"
+red_on_chart typed 65 120 || fail "no curve from (2 ms, 100 %) to (8 ms, 50 %)"
+red_on_chart typed 117 40 || fail "no curve from (8 ms, 50 %) to (10 ms, 0 %)"
+! red_on_chart typed 65 160 || fail "the stored curve was not cleared by Enter"
+[ "$(colour_at typed $((dialog_x + origin_x + 100)) $((dialog_y + origin_y)))" = 000000 ] ||
+    fail "no time axis"
+
+# "连续" is the list's first item: the arrow of the light-mode list, one up, Enter.
+read -r mode_x mode_y <<<"$(control_middle 277 43 48 12)"
+click_in "$dialog" $((mode_x + 20)) "$mode_y"
+sleep 0.5
+xdotool key Up
+sleep 0.3
+xdotool key Return
+stored_mode() { tr -d '\r' <"$app/cfg.ini" | sed -n '/^\[BOXING0\]/,/^\[/p' | grep -x "MC=$1"; }
+wait_for 10 stored_mode 0 >/dev/null || fail "MC=0 was not stored at once"
+grep -q '^TIME2=1' "$app/cfg.ini" || fail "the typed points were stored"
+
+# Closed with Escape and opened again: the stored waveform with its new light mode.
+xdotool key Escape
+wait_for 10 bash -c "! xdotool search --onlyvisible --name 波形设置 >/dev/null" ||
+    fail "the settings did not close"
+open_settings
+xdotool mousemove --window "$dialog" $((origin_x + 100)) $((origin_y - 200))
+sleep 0.5
+shot reopened
+red_on_chart reopened 65 160 || fail "the stored curve is not shown after reopening"
+! red_on_chart reopened 65 120 || fail "the typed curve is still shown"
+read -r peak_x peak_y <<<"$(control_middle 277 59 48 14)"
+read -r avg_x avg_y <<<"$(control_middle 277 89 48 14)"
+peak=$(colour_at reopened $((dialog_x + peak_x + 20)) $((dialog_y + peak_y)))
+average=$(colour_at reopened $((dialog_x + avg_x + 20)) $((dialog_y + avg_y)))
+[ "$peak" != "$average" ] && [ "${average^^}" = FFFFFF ] ||
+    fail "continuous mode should enable the average power alone (peak $peak, average $average)"
+kill -0 "$program" 2>/dev/null || fail "the program ended"
+echo "OK: curve drawn as typed, MC=0 stored at once, the stored waveform shown on reopening"
