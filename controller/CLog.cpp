@@ -66,9 +66,9 @@ void CLog::Open(const wchar_t* folder)
     m_tOpenTime = now;
     CString path;
     path.Format(L"%ls/%ls.txt", monthFolder.c_str(), formatted(L"%y-%m-%d", date).c_str());
-    // A successful open clears the stream's error state; a failed one leaves it failed, and the
-    // writes that follow do nothing until an open succeeds.
-    m_ofsLog.open(toAnsi(path), std::ios::out | std::ios::app | std::ios::binary);
+    // A failed open leaves the file closed, and the lines that follow are dropped until an open
+    // succeeds.
+    m_ofsLog.open(toAnsi(path));
 }
 
 void CLog::Write(CString text)
@@ -78,12 +78,13 @@ void CLog::Write(CString text)
         return;
     const std::int64_t now = platform::currentTime();
     ReopenIfNewDay(now);
-    const std::string line = toAnsi(formatted(L"%Y-%m-%d %H:%M:%S", localDate(now)) + L": " + text);
-    // Binary stream: the CR LF that the platform's text-mode stream wrote is written here.
-    m_ofsLog.write(line.data(), static_cast<std::streamsize>(line.size()));
-    m_ofsLog.write("\r\n", 2);
-    if (!m_ofsLog.fail())
-        m_ofsLog.flush();
+    // The CR LF of the platform's text-mode stream, written with the line in one piece.
+    const std::string line =
+        toAnsi(formatted(L"%Y-%m-%d %H:%M:%S", localDate(now)) + L": " + text) + "\r\n";
+    // After a failed write (a full disk) the day's later lines are dropped; nothing of this one
+    // stays behind to reach a file later.
+    if (!m_ofsLog.append(line))
+        m_ofsLog.close();
 }
 
 bool CLog::ReopenIfNewDay(std::int64_t time)

@@ -6,15 +6,37 @@ namespace platform
 namespace
 {
 
-// A UTF-8 editor's byte-order mark must not hide the first section's name.
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-bool isBlank(char c)
+// The marks of the format are ASCII, the same value in every code unit.
+template <class Char> constexpr Char unit(char ascii)
 {
-    return c == ' ' || c == '\t';
+    return static_cast<Char>(ascii);
 }
 
-std::string_view trimmed(std::string_view text)
+template <class Char> std::basic_string<Char> textOf(std::string_view ascii)
+{
+    return std::basic_string<Char>(ascii.begin(), ascii.end());
+}
+
+// An editor's byte-order mark must not hide the first section's name: UTF-8's three bytes, or
+// the one unit U+FEFF of UTF-16.
+template <class Char> std::basic_string_view<Char> byteOrderMark();
+
+template <> std::string_view byteOrderMark<char>()
+{
+    return "\xEF\xBB\xBF";
+}
+
+template <> std::u16string_view byteOrderMark<char16_t>()
+{
+    return u"\uFEFF";
+}
+
+template <class Char> bool isBlank(Char c)
+{
+    return c == unit<Char>(' ') || c == unit<Char>('\t');
+}
+
+template <class Char> std::basic_string_view<Char> trimmed(std::basic_string_view<Char> text)
 {
     while (!text.empty() && isBlank(text.front()))
         text.remove_prefix(1);
@@ -23,12 +45,12 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
-char lowerAscii(char c)
+template <class Char> Char lowerAscii(Char c)
 {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    return c >= unit<Char>('A') && c <= unit<Char>('Z') ? static_cast<Char>(c - 'A' + 'a') : c;
 }
 
-bool sameName(std::string_view a, std::string_view b)
+template <class Char> bool sameName(std::basic_string_view<Char> a, std::basic_string_view<Char> b)
 {
     if (a.size() != b.size())
         return false;
@@ -40,97 +62,109 @@ bool sameName(std::string_view a, std::string_view b)
     return true;
 }
 
-std::optional<std::string_view> sectionName(std::string_view line)
+template <class Char>
+std::optional<std::basic_string_view<Char>> sectionName(std::basic_string_view<Char> line)
 {
     line = trimmed(line);
-    if (!line.starts_with('['))
+    if (!line.starts_with(unit<Char>('[')))
         return std::nullopt;
     line.remove_prefix(1);
-    return trimmed(line.substr(0, line.find(']')));
+    return trimmed(line.substr(0, line.find(unit<Char>(']'))));
 }
 
-struct Entry
+template <class Char> struct Entry
 {
-    std::string_view key;
-    std::string_view value; // blanks removed, quotes kept
+    std::basic_string_view<Char> key;
+    std::basic_string_view<Char> value; // blanks removed, quotes kept
 };
 
-std::optional<Entry> entryOf(std::string_view line)
+template <class Char> std::optional<Entry<Char>> entryOf(std::basic_string_view<Char> line)
 {
-    const std::string_view text = trimmed(line);
-    const std::size_t equals = text.find('=');
-    if (text.starts_with(';') || text.starts_with('[') || equals == std::string_view::npos)
+    const auto text = trimmed(line);
+    const std::size_t equals = text.find(unit<Char>('='));
+    if (text.starts_with(unit<Char>(';')) || text.starts_with(unit<Char>('[')) ||
+        equals == std::basic_string_view<Char>::npos)
         return std::nullopt;
-    return Entry{trimmed(text.substr(0, equals)), trimmed(text.substr(equals + 1))};
+    return Entry<Char>{trimmed(text.substr(0, equals)), trimmed(text.substr(equals + 1))};
 }
 
-std::string_view unquoted(std::string_view value)
+template <class Char> std::basic_string_view<Char> unquoted(std::basic_string_view<Char> value)
 {
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+    const Char quote = unit<Char>('"');
+    if (value.size() >= 2 && value.front() == quote && value.back() == quote)
         return value.substr(1, value.size() - 2);
     return value;
 }
 
-std::string quotedIfNeeded(std::string_view value)
+template <class Char> std::basic_string<Char> quotedIfNeeded(std::basic_string_view<Char> value)
 {
-    const auto needsQuotes = [](char c) { return isBlank(c) || c == '"'; };
+    const Char quote = unit<Char>('"');
+    const auto needsQuotes = [quote](Char c) { return isBlank(c) || c == quote; };
     if (!value.empty() && (needsQuotes(value.front()) || needsQuotes(value.back())))
-        return '"' + std::string(value) + '"';
-    return std::string(value);
+        return quote + std::basic_string<Char>(value) + quote;
+    return std::basic_string<Char>(value);
 }
 
-bool holdsLineBreak(std::string_view text)
+template <class Char> bool holds(std::basic_string_view<Char> text, char ascii)
 {
-    return text.find_first_of("\r\n") != std::string_view::npos;
+    return text.find(unit<Char>(ascii)) != std::basic_string_view<Char>::npos;
 }
 
-bool fitsOnItsLine(std::string_view section, std::string_view key, std::string_view value)
+template <class Char> bool holdsLineBreak(std::basic_string_view<Char> text)
+{
+    return holds(text, '\r') || holds(text, '\n');
+}
+
+template <class Char>
+bool fitsOnItsLine(std::basic_string_view<Char> section, std::basic_string_view<Char> key,
+                   std::basic_string_view<Char> value)
 {
     return !holdsLineBreak(section) && !holdsLineBreak(key) && !holdsLineBreak(value) &&
-           section.find(']') == std::string_view::npos && key.find('=') == std::string_view::npos &&
-           !key.starts_with('[') && !key.starts_with(';');
+           !holds(section, ']') && !holds(key, '=') && !key.starts_with(unit<Char>('[')) &&
+           !key.starts_with(unit<Char>(';'));
 }
 
 } // namespace
 
-IniText::Line IniText::lineAt(std::size_t begin) const
+template <class Char> typename IniText<Char>::Line IniText<Char>::lineAt(std::size_t begin) const
 {
-    const std::string_view bytes = m_bytes;
-    const std::size_t newline = bytes.find('\n', begin);
-    std::size_t end = newline == std::string_view::npos ? bytes.size() : newline;
-    const std::size_t next = newline == std::string_view::npos ? bytes.size() : newline + 1;
-    if (end > begin && bytes[end - 1] == '\r')
+    const View units = m_units;
+    const std::size_t newline = units.find(unit<Char>('\n'), begin);
+    std::size_t end = newline == View::npos ? units.size() : newline;
+    const std::size_t next = newline == View::npos ? units.size() : newline + 1;
+    if (end > begin && units[end - 1] == unit<Char>('\r'))
         --end;
-    if (begin == 0 && bytes.starts_with(kByteOrderMark))
-        begin = kByteOrderMark.size();
-    return Line{bytes.substr(begin, end - begin), next};
+    if (begin == 0 && units.starts_with(byteOrderMark<Char>()))
+        begin = byteOrderMark<Char>().size();
+    return Line{units.substr(begin, end - begin), next};
 }
 
-std::string_view IniText::lineBreak() const
+template <class Char> typename IniText<Char>::Text IniText<Char>::lineBreak() const
 {
     // Keep the file's own line ending; a new file gets the platform's CR LF.
-    const std::size_t newline = m_bytes.find('\n');
-    if (newline != std::string::npos && (newline == 0 || m_bytes[newline - 1] != '\r'))
-        return "\n";
-    return "\r\n";
+    const std::size_t newline = m_units.find(unit<Char>('\n'));
+    if (newline != Text::npos && (newline == 0 || m_units[newline - 1] != unit<Char>('\r')))
+        return textOf<Char>("\n");
+    return textOf<Char>("\r\n");
 }
 
-void IniText::insertLine(std::size_t at, std::string_view text)
+template <class Char> void IniText<Char>::insertLine(std::size_t at, View text)
 {
-    std::string line;
-    if (at == m_bytes.size() && endsInsideLine())
+    Text line;
+    if (at == m_units.size() && endsInsideLine())
         line += lineBreak();
     line += text;
     line += lineBreak();
-    m_bytes.insert(at, line);
+    m_units.insert(at, line);
 }
 
-std::optional<std::string_view> IniText::value(std::string_view section, std::string_view key) const
+template <class Char>
+std::optional<typename IniText<Char>::View> IniText<Char>::value(View section, View key) const
 {
     section = trimmed(section);
     key = trimmed(key);
     bool inSection = false;
-    for (std::size_t begin = 0; begin < m_bytes.size();)
+    for (std::size_t begin = 0; begin < m_units.size();)
     {
         const Line line = lineAt(begin);
         begin = line.next;
@@ -146,19 +180,19 @@ std::optional<std::string_view> IniText::value(std::string_view section, std::st
     return std::nullopt;
 }
 
-bool IniText::setValue(std::string_view section, std::string_view key, std::string_view value)
+template <class Char> bool IniText<Char>::setValue(View section, View key, View value)
 {
     section = trimmed(section);
     key = trimmed(key);
     if (!fitsOnItsLine(section, key, value))
         return false;
-    const std::string text = quotedIfNeeded(value);
+    const Text text = quotedIfNeeded(value);
 
     // A new key goes after the last non-blank line of the first section of that name.
     std::optional<std::size_t> insertAt;
     bool extendingInsertAt = false;
     bool inSection = false;
-    for (std::size_t begin = 0; begin < m_bytes.size();)
+    for (std::size_t begin = 0; begin < m_units.size();)
     {
         const Line line = lineAt(begin);
         begin = line.next;
@@ -175,22 +209,25 @@ bool IniText::setValue(std::string_view section, std::string_view key, std::stri
         if (const auto entry = entryOf(line.text); entry && sameName(entry->key, key))
         {
             const std::size_t valueBegin = offsetOf(entry->value);
-            m_bytes.replace(valueBegin, offsetOf(line.text) + line.text.size() - valueBegin, text);
+            m_units.replace(valueBegin, offsetOf(line.text) + line.text.size() - valueBegin, text);
             return true;
         }
         if (extendingInsertAt && !trimmed(line.text).empty())
             insertAt = line.next;
     }
 
-    const std::string entry = std::string(key) + '=' + text;
+    const Text entry = Text(key) + unit<Char>('=') + text;
     if (insertAt)
     {
         insertLine(*insertAt, entry);
         return true;
     }
-    insertLine(m_bytes.size(), '[' + std::string(section) + ']');
-    insertLine(m_bytes.size(), entry);
+    insertLine(m_units.size(), unit<Char>('[') + Text(section) + unit<Char>(']'));
+    insertLine(m_units.size(), entry);
     return true;
 }
+
+template class IniText<char>;
+template class IniText<char16_t>;
 
 } // namespace platform

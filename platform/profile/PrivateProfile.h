@@ -2,8 +2,9 @@
 
 #include <cstdint>
 
-// The platform's initialization-file functions. The file is text in the ANSI code page; its
-// rules are those of platform::IniText. Paths, sections, keys and values are wide texts.
+// The platform's initialization-file functions. The file is text in the ANSI code page, or in
+// UTF-16LE behind its byte-order mark; its rules are those of platform::IniText. Paths,
+// sections, keys and values are wide texts; a file name is found without regard to case.
 
 // Copies the value of the key, or the default when the file, the section or the key is missing,
 // into buffer, cut to size - 1 characters and ended by a NUL; gives the count of characters
@@ -13,7 +14,8 @@ std::uint32_t GetPrivateProfileStringW(const wchar_t* section, const wchar_t* ke
                                        std::uint32_t size, const wchar_t* path);
 
 // Sets the key's value, creating the file, the section and the key as needed; the file is
-// replaced at once. Nonzero on success; 0 when the file cannot be read or written, when a text
-// cannot stand on its line, or for a null argument (the file is then left as it was).
+// rewritten at once (platform::replaceWholeFile). Nonzero on success; 0 when the file cannot be
+// read or written, when a text cannot stand on its line, or for a null argument (the file is then
+// left as it was).
 int WritePrivateProfileStringW(const wchar_t* section, const wchar_t* key, const wchar_t* value,
                                const wchar_t* path);

@@ -2,6 +2,11 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,17 +57,89 @@ bool readAll(int fd, std::string& bytes)
     }
 }
 
-bool writeAll(int fd, std::string_view bytes)
+// Writes from the file's beginning.
+bool writeAllAt(int fd, std::string_view bytes)
 {
+    off_t offset = 0;
     while (!bytes.empty())
     {
-        const ssize_t count = ::write(fd, bytes.data(), bytes.size());
+        const ssize_t count = ::pwrite(fd, bytes.data(), bytes.size(), offset);
         if (count < 0 && errno != EINTR)
             return false;
         if (count > 0)
+        {
             bytes.remove_prefix(static_cast<std::size_t>(count));
+            offset += count;
+        }
     }
     return true;
+}
+
+bool replaceContent(int fd, std::string_view bytes)
+{
+    return writeAllAt(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
+           ::fsync(fd) == 0;
+}
+
+// Temporary files are named <file>.saving.<process>.<count>.tmp, so that the leftovers of a
+// save that was killed can be told from everything else beside the file.
+constexpr std::string_view kTemporaryMark = ".saving.";
+constexpr std::string_view kTemporaryEnding = ".tmp";
+
+std::string folderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+}
+
+std::string nameOf(const std::string& path)
+{
+    return path.substr(path.rfind('/') + 1);
+}
+
+// The process that made a temporary file of ours for the file, or nullopt for any other name.
+std::optional<pid_t> makerOfTemporary(std::string_view entry, std::string_view file)
+{
+    if (!entry.starts_with(file) || !entry.ends_with(kTemporaryEnding))
+        return std::nullopt;
+    entry.remove_prefix(file.size());
+    entry.remove_suffix(kTemporaryEnding.size());
+    if (!entry.starts_with(kTemporaryMark))
+        return std::nullopt;
+    entry.remove_prefix(kTemporaryMark.size());
+    const std::size_t dot = entry.find('.');
+    const std::string_view process = entry.substr(0, dot);
+    const std::string_view count = dot == std::string_view::npos ? "" : entry.substr(dot + 1);
+    const auto allDigits = [](std::string_view digits)
+    { return !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos; };
+    pid_t pid = 0;
+    if (!allDigits(process) || !allDigits(count) ||
+        std::from_chars(process.data(), process.data() + process.size(), pid).ec != std::errc())
+        return std::nullopt;
+    return pid;
+}
+
+bool processIsGone(pid_t pid)
+{
+    return pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// A save that was killed between making its temporary file and the rename left it behind; a
+// save still running in another process keeps its own.
+void removeLeftTemporaries(const std::string& file)
+{
+    const std::string folder = folderOf(file);
+    const std::string name = nameOf(file);
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return;
+    while (const dirent* entry = ::readdir(dir))
+    {
+        const auto maker = makerOfTemporary(entry->d_name, name);
+        if (maker && processIsGone(*maker))
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
 }
 
 // A name beside the file that no other writer uses; created with the mode that the umask gives
@@ -72,7 +149,8 @@ int openTemporaryBeside(const std::string& path, std::string& name)
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt)
     {
-        name = path + ".~" + std::to_string(::getpid()) + '.' + std::to_string(counter++);
+        name = path + std::string(kTemporaryMark) + std::to_string(::getpid()) + '.' +
+               std::to_string(counter++) + std::string(kTemporaryEnding);
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
@@ -80,11 +158,81 @@ int openTemporaryBeside(const std::string& path, std::string& name)
     return -1;
 }
 
-bool writeTemporary(FileDescriptor& file, std::string_view bytes, const struct stat* original)
+bool takeOwnerAndMode(int fd, const struct stat& original)
 {
-    if (original != nullptr && ::fchmod(file.get(), original->st_mode & 07777) != 0)
+    struct stat made;
+    if (::fstat(fd, &made) != 0)
         return false;
-    return writeAll(file.get(), bytes) && ::fsync(file.get()) == 0 && file.close();
+    if ((made.st_uid != original.st_uid || made.st_gid != original.st_gid) &&
+        ::fchown(fd, original.st_uid, original.st_gid) != 0)
+        return false;
+    return ::fchmod(fd, original.st_mode & 07777) == 0;
+}
+
+// Writes a new file beside the old one and renames it into its place, so that a reader or a
+// crash never sees half a file. False, with nothing left behind, where the folder takes no new
+// file (no write permission, a full disk) or the new file could not get the old one's owner.
+bool replaceByRename(const std::string& path, std::string_view bytes, const struct stat* original)
+{
+    std::string temporary;
+    FileDescriptor file(openTemporaryBeside(path, temporary));
+    if (!file.valid())
+        return false;
+    if ((original == nullptr || takeOwnerAndMode(file.get(), *original)) &&
+        writeAllAt(file.get(), bytes) && ::fsync(file.get()) == 0 && file.close() &&
+        ::rename(temporary.c_str(), path.c_str()) == 0)
+        return true;
+    ::unlink(temporary.c_str());
+    return false;
+}
+
+// Room for the new content before any byte changes, so that a full disk refuses the write
+// instead of cutting the file. A file system that cannot reserve gets the plain write.
+bool reserve(int fd, std::size_t size)
+{
+    if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) == 0)
+        return true;
+    return errno == EOPNOTSUPP || errno == ENOSYS;
+}
+
+// Writes the content into the file itself, which stays the same file with its owner, mode and
+// links. Where the write fails half-way, the old content is put back as far as the file lets.
+bool rewriteInPlace(const std::string& path, std::string_view bytes)
+{
+    FileDescriptor file(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666));
+    std::string old;
+    if (!file.valid() || !readAll(file.get(), old))
+        return false;
+    if (bytes.size() > old.size() && !reserve(file.get(), bytes.size()))
+        return false;
+    if (replaceContent(file.get(), bytes))
+        return true;
+    replaceContent(file.get(), old);
+    return false;
+}
+
+// The file that a write changes: a symbolic link's target, or the path itself.
+std::string fileBehind(const std::string& path)
+{
+    char* target = ::realpath(path.c_str(), nullptr);
+    if (target == nullptr)
+        return path;
+    std::string file(target);
+    std::free(target);
+    return file;
+}
+
+bool isSymbolicLink(const std::string& path)
+{
+    struct stat info;
+    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+// A file without a write bit is read-only for everyone, root included, as the platform's
+// read-only attribute is.
+bool isReadOnly(const std::string& path, const struct stat& info)
+{
+    return (info.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
 }
 
 } // namespace
@@ -107,20 +255,24 @@ std::optional<std::string> readWholeFile(const std::string& path)
 
 bool replaceWholeFile(const std::string& path, std::string_view bytes)
 {
-    struct stat original;
-    const bool exists = ::stat(path.c_str(), &original) == 0;
-    // Renaming would replace a read-only file as well; it must stay as it is.
-    if (exists && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+    const std::string file = fileBehind(path);
+    removeLeftTemporaries(file);
+    struct stat info;
+    if (::stat(file.c_str(), &info) != 0)
+    {
+        if (errno != ENOENT)
+            return false;
+        // A link to a file that is not there yet makes its target, as opening it would.
+        return isSymbolicLink(path) ? rewriteInPlace(path, bytes)
+                                    : replaceByRename(path, bytes, nullptr);
+    }
+    if (!S_ISREG(info.st_mode) || isReadOnly(file, info))
         return false;
-    std::string temporary;
-    FileDescriptor file(openTemporaryBeside(path, temporary));
-    if (!file.valid())
-        return false;
-    if (writeTemporary(file, bytes, exists ? &original : nullptr) &&
-        ::rename(temporary.c_str(), path.c_str()) == 0)
+    // A rename would cut a hard link off the file; a folder that takes no new file still lets
+    // the file itself be written.
+    if (info.st_nlink == 1 && replaceByRename(file, bytes, &info))
         return true;
-    ::unlink(temporary.c_str());
-    return false;
+    return rewriteInPlace(file, bytes);
 }
 
 } // namespace platform

@@ -11,10 +11,14 @@ namespace platform
 // means it exists (or may exist) but could not be read.
 std::optional<std::string> readWholeFile(const std::string& path);
 
-// Replaces the file's content at once: the bytes go to a new file in the same folder, which is
-// then renamed over the old one, so a reader or a crash never sees half a file. The file keeps
-// its permission bits; a file that may not be written stays unchanged. False on any failure,
-// which leaves the old file as it was.
+// Replaces the file's content. A plain file is replaced at once: the bytes go to a new file in
+// the same folder, which is then renamed over the old one, so a reader or a crash never sees
+// half a file. Where that would change what the file is (a symbolic link, whose target is
+// written; a hard link), or the folder takes no new file (no write permission, a full disk),
+// the bytes are written into the file itself. Either way the file keeps its owner and mode.
+// A file without a write bit, or that this user may not write, stays unchanged. Temporary files
+// that a killed save left beside the file are removed. False on any failure, which leaves the
+// old content as it was.
 bool replaceWholeFile(const std::string& path, std::string_view bytes);
 
 } // namespace platform

@@ -2,12 +2,15 @@
 
 #include "platform/system/Clock.h"
 #include "platform/system/ProgramFolder.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <ctime>
 #include <map>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -184,7 +187,9 @@ TEST_F(Log, TextIsWrittenInTheLocaleCharacterSet)
         {"C.UTF-8", L"光闸1开启",
          "\xe5\x85\x89\xe9\x97\xb8"
          "1\xe5\xbc\x80\xe5\x90\xaf"},
-        {"C", L"光闸1开启", "??1??"},
+        {"C", L"光闸1开启",
+         "\xe5\x85\x89\xe9\x97\xb8"
+         "1\xe5\xbc\x80\xe5\x90\xaf"},
         {"C", L"alarm 0x1f", "alarm 0x1f"},
     };
     for (const auto& c : cases)
@@ -260,6 +265,84 @@ TEST_F(Log, NextDayStartsAfreshAfterAFailedWrite)
     at(utc(2018, 7, 15, 8, 0, 0));
     log.Write(L"next day");
     EXPECT_EQ(logBytes("log/2018/7/18-07-15.txt"), "2018-07-15 08:00:00: next day\r\n");
+}
+
+// Files of this process may grow to a size and no further, as on a disk that is full beyond it:
+// a write across the limit puts only its first bytes into the file.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes) : m_previousSignal(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_previous);
+        const rlimit limit{bytes, m_previous.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousSignal);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_previous{};
+    void (*m_previousSignal)(int);
+};
+
+TEST_F(Log, LineThatTheFileTakesInPartIsCutOffAndTheDayStaysWhole)
+{
+    at(utc(2026, 12, 16, 23, 59, 40));
+    CLog log;
+    start(log);
+    const std::string openLine = "2026-12-16 23:59:40: open\r\n";
+    {
+        FileSizeLimit limit(openLine.size() + 10);
+        at(utc(2026, 12, 16, 23, 59, 50));
+        log.Write(L"打开激光器");
+    }
+    log.Write(L"the day's later lines are dropped");
+    at(utc(2026, 12, 17, 0, 0, 5));
+    log.Write(L"关闭激光器");
+    EXPECT_EQ(filesIn(m_folder),
+              (std::map<std::string, std::string>{
+                  {"log/2026/12/26-12-16.txt", openLine},
+                  {"log/2026/12/26-12-17.txt",
+                   "2026-12-17 00:00:05: \xe5\x85\xb3\xe9\x97\xad\xe6\xbf\x80\xe5\x85\x89\xe5\x99"
+                   "\xa8\r\n"}}));
+}
+
+TEST_F(Log, FullDiskNeverGetsHalfALine)
+{
+    const std::string program = m_folder / "program";
+    testing_support::SmallDisk disk(program, 64 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no small file system can be mounted here";
+    platform::setProgramFolderForTesting(program);
+    at(utc(2026, 12, 16, 23, 59, 0));
+    CLog log;
+    start(log);
+    disk.fill("filler");
+
+    // The file's first page holds the "open" line and as many whole lines as fit after it.
+    const CString text(100, L'x');
+    for (int i = 0; i < 40; ++i)
+        log.Write(text);
+    ASSERT_EQ(::unlink((program + "/filler").c_str()), 0);
+    at(utc(2026, 12, 16, 23, 59, 50));
+    log.Write(L"the day's later lines are dropped");
+    at(utc(2026, 12, 17, 0, 0, 5));
+    log.Write(L"next day");
+
+    const std::string openLine = "2026-12-16 23:59:00: open\r\n";
+    const std::string line = "2026-12-16 23:59:00: " + std::string(100, 'x') + "\r\n";
+    std::string day = openLine;
+    while (day.size() + line.size() <= 4096)
+        day += line;
+    EXPECT_EQ(readBytes(program + "/log/2026/12/26-12-16.txt"), day);
+    EXPECT_EQ(readBytes(program + "/log/2026/12/26-12-17.txt"),
+              "2026-12-17 00:00:05: next day\r\n");
 }
 
 TEST_F(Log, NothingIsWrittenBeforeOpen)

@@ -119,6 +119,19 @@ TEST_F(ConfigFile, HandEditedFileIsReadByItsRules)
     EXPECT_EQ(value, 4);
 }
 
+TEST_F(ConfigFile, FileSpelledInAnotherCaseIsTheOneFile)
+{
+    writeBytes(m_folder / "CFG.INI", "[COMPORT]\r\nPort=4\r\n");
+    int port = 0;
+    EXPECT_EQ(m_cfgFile.ReadInt(L"COMPORT", L"Port", port), 1);
+    EXPECT_EQ(port, 4);
+    ASSERT_NE(m_cfgFile.WriteInt(L"SYSTEM", L"NUM", 100), 0);
+    CString text;
+    EXPECT_EQ(m_cfgFile.ReadString(L"SYSTEM", L"NUM", text), 3);
+    EXPECT_EQ(text, L"100");
+    EXPECT_EQ(m_folder.entries(), std::set<std::string>{"CFG.INI"});
+}
+
 TEST_F(ConfigFile, LongValueComesBackCutTo254Characters)
 {
     ASSERT_NE(m_cfgFile.WriteString(L"BOXING1", L"TIME1", CString(300, L'9')), 0);

@@ -1,11 +1,19 @@
 #include "platform/profile/PrivateProfile.h"
 
 #include "platform/system/CString.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <grp.h>
+#include <optional>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -188,12 +196,58 @@ TEST_F(PrivateProfile, EveryValueReadsBackAsWritten)
     EXPECT_EQ(read(L"BOXING3", L"TIME2").text, kMissing) << "one key, rewritten in place";
 }
 
-TEST_F(PrivateProfile, CharactersTheLocaleLacksAreWrittenAsQuestionMarks)
+TEST_F(PrivateProfile, WithoutALocaleTextsAreWrittenInUtf8)
 {
     testing_support::ScopedLocale ascii("C");
     ASSERT_NE(write(L"A", L"x", L"温度25"), 0);
-    EXPECT_EQ(fileBytes(), "[A]\r\nx=??25\r\n");
-    EXPECT_EQ(read(L"A", L"x").text, L"??25");
+    EXPECT_EQ(fileBytes(), "[A]\r\nx=\xe6\xb8\xa9\xe5\xba\xa6"
+                           "25\r\n");
+    EXPECT_EQ(read(L"A", L"x").text, L"温度25");
+}
+
+std::string utf16le(std::u16string_view units)
+{
+    std::string bytes;
+    for (const char16_t unit : units)
+    {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
+const std::string kUtf16Mark = "\xFF\xFE";
+
+TEST_F(PrivateProfile, Utf16FileIsReadAndWrittenInUtf16)
+{
+    testing_support::ScopedLocale ascii("C");
+    setFileBytes(kUtf16Mark + utf16le(u"[SYSTEM]\r\nMAIN=1\r\n[BOXING0]\r\nPJ=平均\r\n"));
+    EXPECT_EQ(read(L"SYSTEM", L"MAIN").text, L"1");
+    const Read chinese = read(L"boxing0", L"pj");
+    EXPECT_EQ(chinese.text, L"平均");
+    EXPECT_EQ(chinese.count, 2u);
+
+    ASSERT_NE(write(L"SYSTEM", L"MAIN", L"0"), 0);
+    ASSERT_NE(write(L"BOXING0", L"TIME1", L"中文 \U0001D11E"), 0);
+    EXPECT_EQ(
+        fileBytes(),
+        kUtf16Mark +
+            utf16le(u"[SYSTEM]\r\nMAIN=0\r\n[BOXING0]\r\nPJ=平均\r\nTIME1=中文 \U0001D11E\r\n"));
+    EXPECT_EQ(read(L"BOXING0", L"TIME1").text, L"中文 \U0001D11E");
+
+    ASSERT_NE(write(L"BOXING1", L"TIME1", std::wstring(300, L'中')), 0);
+    EXPECT_EQ(read(L"BOXING1", L"TIME1").text, std::wstring(254, L'中'));
+}
+
+TEST_F(PrivateProfile, DamagedUtf16FileKeepsEveryOtherUnit)
+{
+    const std::string before = kUtf16Mark + utf16le(u"[S]\r\nbad=\xD800x\r\nk=1\r\n");
+    setFileBytes(before + "\x41");
+    ASSERT_NE(write(L"S", L"k", L"2"), 0);
+    EXPECT_EQ(fileBytes(), kUtf16Mark + utf16le(u"[S]\r\nbad=\xD800x\r\nk=2\r\n") + "\x41")
+        << "a broken pair and an odd last byte stay";
+    const std::wstring broken = {static_cast<wchar_t>(0xD800), L'x'};
+    EXPECT_EQ(read(L"S", L"bad").text, broken);
 }
 
 struct RefusedCase
@@ -263,10 +317,14 @@ TEST_F(PrivateProfile, TenMegabyteLinesAreSurvived)
     EXPECT_TRUE(after == huge + "\r\n[S]\r\nbig=" + huge + "\r\nk=2\r\n");
 }
 
-TEST_F(PrivateProfile, WriteReplacesTheFileAndKeepsItsMode)
+TEST_F(PrivateProfile, WriteReplacesTheFileAndKeepsItsOwnerAndMode)
 {
     setFileBytes("[A]\r\nx=1\r\n");
     ASSERT_EQ(::chmod(m_file.c_str(), 0640), 0);
+    if (!testing_support::permissionsAreEnforced())
+    {
+        ASSERT_EQ(::chown(m_file.c_str(), 65534, 65534), 0) << "root saves another user's file";
+    }
     struct stat before;
     ASSERT_EQ(::stat(m_file.c_str(), &before), 0);
 
@@ -274,8 +332,122 @@ TEST_F(PrivateProfile, WriteReplacesTheFileAndKeepsItsMode)
     struct stat after;
     ASSERT_EQ(::stat(m_file.c_str(), &after), 0);
     EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
     EXPECT_NE(after.st_ino, before.st_ino) << "a new file took the old one's place";
     EXPECT_EQ(m_folder.entries(), std::set<std::string>{"cfg.ini"}) << "no temporary file left";
+}
+
+// The names in a folder, links not followed.
+std::set<std::string> namesIn(const TempFolder& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+TEST_F(PrivateProfile, LinkStaysALinkAndItsFileGetsTheWrite)
+{
+    for (const bool symbolic : {true, false})
+    {
+        SCOPED_TRACE(symbolic ? "symbolic link" : "hard link");
+        TempFolder program;
+        TempFolder elsewhere;
+        const std::string file = elsewhere / "settings.ini";
+        writeBytes(file, "[A]\r\nx=1\r\n");
+        ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+        const std::string cfg = program / "cfg.ini";
+        ASSERT_EQ(
+            symbolic ? ::symlink(file.c_str(), cfg.c_str()) : ::link(file.c_str(), cfg.c_str()), 0);
+        m_path = widePath(cfg);
+
+        ASSERT_NE(write(L"A", L"x", L"2"), 0);
+        EXPECT_EQ(readBytes(file), "[A]\r\nx=2\r\n");
+        struct stat link;
+        ASSERT_EQ(::lstat(cfg.c_str(), &link), 0);
+        struct stat target;
+        ASSERT_EQ(::stat(file.c_str(), &target), 0);
+        EXPECT_EQ(S_ISLNK(link.st_mode), symbolic);
+        EXPECT_EQ(target.st_mode & 07777, 0640u);
+        if (!symbolic)
+        {
+            EXPECT_EQ(link.st_ino, target.st_ino) << "both names still name one file";
+            EXPECT_EQ(target.st_nlink, 2u);
+        }
+        EXPECT_EQ(namesIn(program), std::set<std::string>{"cfg.ini"});
+        EXPECT_EQ(namesIn(elsewhere), std::set<std::string>{"settings.ini"});
+    }
+}
+
+TEST_F(PrivateProfile, LinkToAMissingFileMakesItsTarget)
+{
+    TempFolder elsewhere;
+    ASSERT_EQ(::symlink((elsewhere / "settings.ini").c_str(), m_file.c_str()), 0);
+    ASSERT_NE(write(L"A", L"x", L"1"), 0);
+    EXPECT_EQ(readBytes(elsewhere / "settings.ini"), "[A]\r\nx=1\r\n");
+    struct stat link;
+    ASSERT_EQ(::lstat(m_file.c_str(), &link), 0);
+    EXPECT_TRUE(S_ISLNK(link.st_mode));
+}
+
+struct SpellingCase
+{
+    std::vector<std::string> files;
+    std::string used;
+};
+
+TEST_F(PrivateProfile, FileNameIsFoundWithoutRegardToCase)
+{
+    const SpellingCase cases[] = {
+        {{"cfg.INI"}, "cfg.INI"},
+        {{"cfg.INI", "Cfg.ini"}, "Cfg.ini"},
+        {{"CFG.INI", "cfg.ini"}, "cfg.ini"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.used);
+        TempFolder program;
+        for (const auto& name : c.files)
+            writeBytes(program / name, "[A]\r\nx=" + name + "\r\n");
+        m_path = widePath(program / "cfg.ini");
+
+        EXPECT_EQ(read(L"A", L"x").text, widePath(c.used));
+        ASSERT_NE(write(L"A", L"y", L"1"), 0);
+        EXPECT_EQ(readBytes(program / c.used), "[A]\r\nx=" + c.used + "\r\ny=1\r\n");
+        EXPECT_EQ(program.entries(), std::set<std::string>(c.files.begin(), c.files.end()));
+    }
+}
+
+pid_t processThatHasEnded()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST_F(PrivateProfile, SaveRemovesTheTemporaryFilesThatAKilledSaveLeft)
+{
+    const std::string dead = std::to_string(processThatHasEnded());
+    const std::string running = std::to_string(::getppid());
+    const std::set<std::string> others = {
+        "cfg.ini",
+        "cfg.ini.saving." + running + ".0.tmp",
+        "cfg.ini.saving." + dead + ".tmp",
+        "cfg.ini.saving.x.1.tmp",
+        "cfg.ini.bak",
+        "other.ini.saving." + dead + ".0.tmp",
+    };
+    for (const auto& name : others)
+        writeBytes(m_folder / name, "[A]\r\nx=1\r\n");
+    writeBytes(m_folder / ("cfg.ini.saving." + dead + ".0.tmp"), "[A]\r\nx=");
+    writeBytes(m_folder / ("cfg.ini.saving." + dead + ".17.tmp"), "");
+
+    ASSERT_NE(write(L"A", L"x", L"2"), 0);
+    EXPECT_EQ(m_folder.entries(), others);
+    EXPECT_EQ(fileBytes(), "[A]\r\nx=2\r\n");
 }
 
 TEST_F(PrivateProfile, NewFileGetsTheModeOfTheUmask)
@@ -299,22 +471,94 @@ TEST_F(PrivateProfile, FailedWriteLeavesTheFolderAsItWas)
     EXPECT_EQ(m_folder.entries(), std::set<std::string>{"plain"});
 }
 
-TEST_F(PrivateProfile, ReadOnlyFileOrFolderRefusesTheWrite)
+TEST_F(PrivateProfile, FileWithoutAWriteBitIsReadOnlyEvenForRoot)
 {
-    if (!testing_support::permissionsAreEnforced())
-        GTEST_SKIP() << "permission bits do not stop this user";
+    const std::string before = "[A]\r\nx=1\r\n";
+    for (const mode_t mode : {0444, 0555, 0})
+    {
+        setFileBytes(before);
+        ASSERT_EQ(::chmod(m_file.c_str(), mode), 0);
+        EXPECT_EQ(write(L"A", L"x", L"2"), 0) << mode;
+        ASSERT_EQ(::chmod(m_file.c_str(), 0644), 0);
+        EXPECT_EQ(fileBytes(), before);
+    }
+    EXPECT_EQ(m_folder.entries(), std::set<std::string>{"cfg.ini"});
+}
+
+// Runs the write as a user whom permission bits stop: this one, or where this is root, a child
+// process that has become nobody. nullopt when no such user can be had.
+std::optional<int> asOrdinaryUser(const std::function<int()>& write)
+{
+    if (testing_support::permissionsAreEnforced())
+        return write();
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(2);
+        ::_exit(write() != 0 ? 1 : 0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) > 1)
+        return std::nullopt;
+    return WEXITSTATUS(status);
+}
+
+TEST_F(PrivateProfile, FolderThatTakesNoNewFileGetsTheWriteInTheFileItself)
+{
+    setFileBytes("[A]\r\nx=1\r\n");
+    ASSERT_EQ(::chmod(m_file.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(m_folder.path().c_str(), 0555), 0);
+    struct stat before;
+    ASSERT_EQ(::stat(m_file.c_str(), &before), 0);
+
+    const auto result = asOrdinaryUser([this] { return write(L"A", L"x", L"22"); });
+    ASSERT_EQ(::chmod(m_folder.path().c_str(), 0755), 0);
+    ASSERT_TRUE(result.has_value()) << "no ordinary user to write as";
+    EXPECT_NE(*result, 0);
+    EXPECT_EQ(fileBytes(), "[A]\r\nx=22\r\n");
+    struct stat after;
+    ASSERT_EQ(::stat(m_file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode & 07777, 0666u);
+    EXPECT_EQ(m_folder.entries(), std::set<std::string>{"cfg.ini"});
+}
+
+TEST_F(PrivateProfile, FileThisUserMayNotWriteStaysAsItWas)
+{
     const std::string before = "[A]\r\nx=1\r\n";
     setFileBytes(before);
-
-    ASSERT_EQ(::chmod(m_file.c_str(), 0444), 0);
-    EXPECT_EQ(write(L"A", L"x", L"2"), 0) << "read-only file";
     ASSERT_EQ(::chmod(m_file.c_str(), 0644), 0);
-    ASSERT_EQ(::chmod(m_folder.path().c_str(), 0555), 0);
-    EXPECT_EQ(write(L"A", L"x", L"2"), 0) << "read-only folder";
-    ASSERT_EQ(::chmod(m_folder.path().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(m_folder.path().c_str(), 0777), 0);
+    if (testing_support::permissionsAreEnforced())
+        GTEST_SKIP() << "a file of another user is needed";
 
+    const auto result = asOrdinaryUser([this] { return write(L"A", L"x", L"2"); });
+    ASSERT_EQ(::chmod(m_folder.path().c_str(), 0755), 0);
+    ASSERT_TRUE(result.has_value()) << "no ordinary user to write as";
+    EXPECT_EQ(*result, 0);
     EXPECT_EQ(fileBytes(), before);
     EXPECT_EQ(m_folder.entries(), std::set<std::string>{"cfg.ini"});
+}
+
+TEST_F(PrivateProfile, FullDiskGetsTheWriteInTheFileItselfWhereItFits)
+{
+    const std::string program = m_folder / "program";
+    testing_support::SmallDisk disk(program, 64 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no small file system can be mounted here";
+    m_file = program + "/cfg.ini";
+    m_path = widePath(m_file);
+    setFileBytes("[A]\r\nx=1\r\n");
+    disk.fill("filler");
+
+    ASSERT_NE(write(L"A", L"x", L"22"), 0) << "the file's page has room for one more byte";
+    EXPECT_EQ(fileBytes(), "[A]\r\nx=22\r\n");
+    EXPECT_EQ(write(L"A", L"x", CString(5000, L'9')), 0) << "no room for a longer file";
+    EXPECT_EQ(fileBytes(), "[A]\r\nx=22\r\n");
+    EXPECT_EQ(m_folder.entries(),
+              (std::set<std::string>{"program/", "program/cfg.ini", "program/filler"}));
 }
 
 } // namespace

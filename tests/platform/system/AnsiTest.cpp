@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace
 {
 
@@ -21,9 +23,12 @@ TEST(AnsiCodePage, FollowsTheLocaleCharacterSet)
     const EncodingCase cases[] = {
         {"C.UTF-8", L"打开激光器", "\xe6\x89\x93\xe5\xbc\x80\xe6\xbf\x80\xe5\x85\x89\xe5\x99\xa8"},
         {"C.UTF-8", L"25.0℃ ok", "25.0\xe2\x84\x83 ok"},
-        {"C", L"激光器温度：25", "??????25"},
+        {"C", L"激光器温度：25",
+         "\xe6\xbf\x80\xe5\x85\x89\xe5\x99\xa8\xe6\xb8\xa9\xe5\xba\xa6\xef\xbc\x9a"
+         "25"},
         {"C", L"open", "open"},
-        {"POSIX", L"é", "?"},
+        {"POSIX", L"é", "\xc3\xa9"},
+        {"C", L"\xD800 \x110000", "? ?"},
     };
     for (const auto& c : cases)
     {
@@ -35,9 +40,45 @@ TEST(AnsiCodePage, FollowsTheLocaleCharacterSet)
 
 TEST(AnsiCodePage, ReadsTheLocaleCharacterSetBack)
 {
-    ScopedLocale locale("C.UTF-8");
-    EXPECT_EQ(fromAnsi("\xe5\x85\xb3\xe9\x97\xad 1"), L"关闭 1");
-    EXPECT_EQ(fromAnsi(std::string("a\0b", 3)), std::wstring(L"a\0b", 3));
+    for (const char* name : {"C.UTF-8", "C"})
+    {
+        ScopedLocale locale(name);
+        EXPECT_EQ(fromAnsi("\xe5\x85\xb3\xe9\x97\xad 1"), L"关闭 1") << name;
+        EXPECT_EQ(fromAnsi(std::string("a\0b", 3)), std::wstring(L"a\0b", 3)) << name;
+    }
+}
+
+// A Chinese Windows' code page 936, made for the test from the system's locale sources (the
+// package locales) where the system has none installed.
+class GbkLocale
+{
+public:
+    GbkLocale()
+    {
+        const std::string command =
+            "localedef -i zh_CN -f GBK " + m_folder / "zh_CN.GBK" + " >/dev/null 2>&1";
+        m_made = std::system(command.c_str()) == 0 &&
+                 ::setenv("LOCPATH", m_folder.path().c_str(), 1) == 0;
+    }
+    ~GbkLocale() { ::unsetenv("LOCPATH"); }
+
+    bool made() const { return m_made; }
+
+private:
+    testing_support::TempFolder m_folder;
+    bool m_made = false;
+};
+
+TEST(AnsiCodePage, OtherCharacterSetsConvertAndMarkWhatTheyLack)
+{
+    GbkLocale gbk;
+    if (!gbk.made())
+        GTEST_SKIP() << "localedef cannot make zh_CN.GBK here";
+    ScopedLocale locale("zh_CN.GBK");
+    EXPECT_EQ(toAnsi(L"打开激光器"), "\xb4\xf2\xbf\xaa\xbc\xa4\xb9\xe2\xc6\xf7");
+    EXPECT_EQ(fromAnsi("\xb4\xf2\xbf\xaa 1"), L"打开 1");
+    EXPECT_EQ(toAnsi(L"\U0001F600 ok"), "? ok") << "GBK has no emoji";
+    EXPECT_EQ(toAnsi(fromAnsi("\xe4\xb8\xad")), "\xe4\xb8\xad") << "UTF-8 bytes survive";
 }
 
 TEST(AnsiCodePage, BytesOutsideTheCharacterSetSurviveTheRoundTrip)

@@ -33,6 +33,10 @@ TEST(CString, Utf8RoundTripKeepsChineseAndMarksBrokenBytes)
               L"a\xFFFD"
               L"b");
     EXPECT_EQ(fromUtf8("\xe4\xb8"), L"\xFFFD\xFFFD");
+    EXPECT_EQ(fromUtf8("\xc0\x80\xed\xa0\x80"), std::wstring(5, L'\xFFFD'))
+        << "overlong forms and surrogates are no characters";
+    EXPECT_EQ(fromUtf8("\xf0\x9f\x98\x80"), L"\U0001F600");
+    EXPECT_EQ(toUtf8(std::wstring(1, static_cast<wchar_t>(0xD800))), "\xef\xbf\xbd");
 }
 
 } // namespace
