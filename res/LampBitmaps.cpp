@@ -1,3 +1,5 @@
+#include "platform/ui/CWnd.h"
+#include "platform/ui/PlatformConstants.h"
 #include "platform/ui/Resources.h"
 #include "res/ImagePainting.h"
 #include "res/VantrelResources.h"
@@ -16,8 +18,13 @@ constexpr int LampWidth = 36;
 constexpr int LampHeight = 31;
 constexpr double LampRadius = 13.0;
 
-// The dialog face, since the picture control shows the bitmap without transparency.
-constexpr Rgb Face{240, 240, 240};
+// The dialog's face, since the picture control shows the bitmap without transparency.
+Rgb dialogFace()
+{
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    return {static_cast<double>(GetRValue(face)), static_cast<double>(GetGValue(face)),
+            static_cast<double>(GetBValue(face))};
+}
 
 struct Lamp
 {
@@ -39,13 +46,14 @@ std::uint32_t lampPixel(Rgb colour, int x, int y)
     const double cy = LampHeight / 2.0;
     const double d = distance(centreOf(x), centreOf(y), cx, cy);
     const double inside = coverage(d - LampRadius);
+    const Rgb face = dialogFace();
     if (inside == 0.0)
-        return opaque(Face);
+        return opaque(face);
 
     Rgb lit = mix(scaled(colour, 0.55), colour, std::clamp((LampRadius - d) / 4.0, 0.0, 1.0));
     const double glint = distance(centreOf(x), centreOf(y), cx - 5.0, cy - 5.0);
     lit = mix(lit, Rgb{255, 255, 255}, 0.75 * std::pow(std::clamp(1.0 - glint / 4.5, 0.0, 1.0), 2));
-    return opaque(mix(Face, lit, inside));
+    return opaque(mix(face, lit, inside));
 }
 
 } // namespace

@@ -341,6 +341,53 @@ GroupBox::GroupBox(QWidget* parent) : QGroupBox(parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+void GroupBox::paintEvent(QPaintEvent*)
+{
+    // The title begins a little in from the left edge, with a small gap in the line on
+    // either side of it.
+    constexpr int TitleLeft = 9;
+    constexpr int TitleGap = 2;
+    const QColor shadow(160, 160, 160);
+    const QColor highlight(255, 255, 255);
+
+    QPainter painter(this);
+    const QFontMetrics metrics(font());
+    // The line runs through the middle of the title text.
+    const int top = metrics.height() / 2;
+    const int right = width() - 2;
+    const int bottom = height() - 2;
+    const int titleWidth = title().isEmpty() ? 0 : metrics.horizontalAdvance(title());
+    const int gapLeft = TitleLeft - TitleGap;
+    const int gapRight = TitleLeft + titleWidth + TitleGap;
+
+    // Etched: a shadow line with a highlight line one pixel right of and below it.
+    for (const auto& [colour, offset] : {std::pair{shadow, 0}, std::pair{highlight, 1}})
+    {
+        painter.setPen(colour);
+        const int x0 = offset;
+        const int y0 = top + offset;
+        const int x1 = right + offset;
+        const int y1 = bottom + offset;
+        if (titleWidth > 0)
+        {
+            painter.drawLine(x0, y0, gapLeft, y0);
+            painter.drawLine(gapRight, y0, x1, y0);
+        }
+        else
+            painter.drawLine(x0, y0, x1, y0);
+        painter.drawLine(x0, y0, x0, y1);
+        painter.drawLine(x0, y1, x1, y1);
+        painter.drawLine(x1, y0, x1, y1);
+    }
+    if (titleWidth > 0)
+    {
+        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                       QPalette::WindowText));
+        painter.drawText(QRect(TitleLeft, 0, titleWidth, metrics.height()),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title());
+    }
+}
+
 ToolBarButton::ToolBarButton(QWidget* parent, HWND bar, UINT id)
     : QToolButton(parent), m_bar(bar), m_id(id)
 {

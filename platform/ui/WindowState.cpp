@@ -393,9 +393,10 @@ void refreshStaticColours(WindowState* control)
         return;
     asking.push_back(hwnd);
     CDC dc;
-    const auto brush = reinterpret_cast<HBRUSH>(::SendMessage(control->parent, WM_CTLCOLORSTATIC,
-                                                              reinterpret_cast<WPARAM>(&dc),
-                                                              static_cast<LPARAM>(hwnd)));
+    // The brush that the parent gives is the dialog's face in this program; a static control
+    // paints nothing behind its text, so the parent's background shows there.
+    ::SendMessage(control->parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(&dc),
+                  static_cast<LPARAM>(hwnd));
     std::erase(asking, hwnd);
     control = stateOf(hwnd);
     if (control == nullptr || !control->client)
@@ -404,9 +405,6 @@ void refreshStaticColours(WindowState* control)
     QWidget* label = control->client;
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, control->staticTextColor);
-    if (brush != nullptr)
-        palette.setColor(QPalette::Window, toQColor(platform::brushColor(brush)));
-    label->setAutoFillBackground(brush != nullptr);
     label->setPalette(palette);
 }
 

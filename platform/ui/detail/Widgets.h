@@ -164,10 +164,15 @@ private:
     HWND m_hwnd;
 };
 
+// A frame with its title on the frame's top line, as the platform draws it: an etched line
+// and the title text, nothing filled, so the parent's background shows inside and behind.
 class GroupBox : public QGroupBox
 {
 public:
     explicit GroupBox(QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // A toolbar button that asks the bar's owner for its tooltip.

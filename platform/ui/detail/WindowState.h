@@ -129,7 +129,8 @@ QColor backgroundOf(const WindowState* state);
 QColor toQColor(COLORREF colour);
 COLORREF toColorRef(const QColor& colour);
 
-// Asks the parent for a static control's colours (WM_CTLCOLORSTATIC) and applies them.
+// Asks the parent for a static control's colours (WM_CTLCOLORSTATIC) and applies its text
+// colour; the control's background stays transparent.
 void refreshStaticColours(WindowState* control);
 
 // Timers of windows.

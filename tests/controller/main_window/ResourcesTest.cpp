@@ -8,7 +8,7 @@
 namespace
 {
 
-const COLORREF Face = RGB(240, 240, 240);
+const COLORREF Face = GetSysColor(COLOR_BTNFACE);
 
 struct LampColour
 {

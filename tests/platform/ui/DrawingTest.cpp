@@ -247,4 +247,75 @@ TEST(SelfPaintingControl, ShowsItsOwnSurfaceRepaintedOnEveryChange)
     EXPECT_EQ(screenPixel(&gauge, 2, top), RGB(255, 255, 255));
 }
 
+// The look of a native dialog: a group box and the static texts inside it paint nothing
+// behind their lines and letters, so the screen shows the dialog itself there, its face or
+// whatever it has drawn; the group's title sits on the frame's top line.
+class NativeLook : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        registerTestResources();
+        ASSERT_TRUE(dialog.Create(IDD_GROUPED));
+        dialog.ShowWindow(SW_SHOW);
+    }
+
+    static int x(int units) { return platform::dialogUnitsToPixelsX(units); }
+    static int y(int units) { return platform::dialogUnitsToPixelsY(units); }
+
+    CDialogEx dialog{IDD_GROUPED};
+};
+
+TEST_F(NativeLook, StaticsAndGroupBoxesShowTheDialogBehindThem)
+{
+    const int labelRight = x(GroupedLabelX + GroupedLabelCx) - 2;
+    const POINT points[] = {
+        {labelRight, y(GroupedLabelY) + 1},                       // the label, right of its text
+        {labelRight, y(GroupedLabelY + GroupedLabelCy) - 1},      // the label, below its text
+        {x(GroupX) + 10, y(GroupedLabelY + GroupedLabelCy) + 10}, // inside the group
+    };
+    const COLORREF Painted = RGB(200, 220, 240);
+    for (const COLORREF behind : {Face, Painted})
+    {
+        SCOPED_TRACE(behind);
+        if (behind == Painted)
+        {
+            CClientDC dc(&dialog);
+            CRect client;
+            dialog.GetClientRect(&client);
+            dc.FillSolidRect(&client, Painted);
+        }
+        for (const POINT point : points)
+            EXPECT_EQ(screenPixel(&dialog, point.x, point.y), behind) << point.x << ", " << point.y;
+    }
+}
+
+TEST_F(NativeLook, GroupTitleSitsOnTheFrameLine)
+{
+    const int left = x(GroupX);
+    const int top = y(GroupY);
+    const int bottom = top + 24;
+    // The frame's top line, left of the title.
+    int line = -1;
+    for (int row = top; row < bottom && line < 0; ++row)
+        if (screenPixel(&dialog, left + 3, row) != Face)
+            line = row;
+    // The rows that hold the title's letters.
+    int firstInk = -1;
+    int lastInk = -1;
+    for (int row = top; row < bottom; ++row)
+        for (int column = left + 10; column < left + 28; ++column)
+            if (screenPixel(&dialog, column, row) != Face)
+            {
+                if (firstInk < 0)
+                    firstInk = row;
+                lastInk = row;
+                break;
+            }
+    ASSERT_GE(line, 0) << "no frame line";
+    ASSERT_GE(firstInk, 0) << "no title";
+    EXPECT_GT(line, firstInk + 1);
+    EXPECT_LT(line, lastInk - 1);
+}
+
 } // namespace

@@ -85,6 +85,19 @@ platform::DialogTemplate popupDialog()
     return dialog;
 }
 
+platform::DialogTemplate groupedDialog()
+{
+    return {
+        .id = IDD_GROUPED,
+        .caption = L"分组",
+        .cx = 140,
+        .cy = 80,
+        .styles = dialogStyle::Popup,
+        .controls = {{ControlKind::GroupBox, -1, L"状态", GroupX, GroupY, GroupCx, GroupCy, 0, 0},
+                     {ControlKind::Text, IDC_LABEL, L"标签", GroupedLabelX, GroupedLabelY,
+                      GroupedLabelCx, GroupedLabelCy, 0, 0}}};
+}
+
 } // namespace
 
 void registerTestResources()
@@ -97,6 +110,7 @@ void registerTestResources()
     platform::registerDialogTemplate(emptyDialog());
     platform::registerDialogTemplate(pageDialog());
     platform::registerDialogTemplate(popupDialog());
+    platform::registerDialogTemplate(groupedDialog());
     platform::registerBitmap(IDB_TEST, 36, 31,
                              [](int x, int) { return x < 18 ? 0xFFFF0000u : 0xFF0000FFu; });
     platform::registerIcon(IDI_TEST, 32, 32,

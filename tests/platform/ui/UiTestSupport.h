@@ -15,6 +15,7 @@ constexpr UINT IDD_TEST = 9001;
 constexpr UINT IDD_EMPTY = 9002;
 constexpr UINT IDD_PAGE = 9003;
 constexpr UINT IDD_POPUP = 9004;
+constexpr UINT IDD_GROUPED = 9005;
 constexpr UINT IDB_TEST = 9100;
 constexpr UINT IDI_TEST = 9101;
 
@@ -34,6 +35,17 @@ constexpr int IDC_PICTURE = 1013;
 constexpr int IDC_HIDDEN = 1014;
 constexpr int IDC_DISABLED = 1015;
 constexpr int IDC_PAGE_EDIT = 1101;
+
+// The template IDD_GROUPED: a group box "状态" with a label inside it that is wider than its
+// text, as the main window's status group holds its labels (dialog units).
+constexpr int GroupX = 10;
+constexpr int GroupY = 10;
+constexpr int GroupCx = 120;
+constexpr int GroupCy = 60;
+constexpr int GroupedLabelX = 20;
+constexpr int GroupedLabelY = 30;
+constexpr int GroupedLabelCx = 80;
+constexpr int GroupedLabelCy = 8;
 
 // Registers the test templates, bitmap and icon (once).
 void registerTestResources();
