@@ -196,3 +196,13 @@ Frame statusReportFrame(const StatusReport& report)
     frame[STATUS_WAVE_NUMBER] = report.waveNumber;
     return frame;
 }
+
+Frame shortStatusReportFrame(const StatusReport& report)
+{
+    Frame frame = statusReportFrame(report);
+    frame[FRAME_CODE_BYTE] = RSP_STATUS_SHORT;
+    std::fill_n(frame.begin() + STATUS_WELD_COUNT, 4, std::uint8_t{0});
+    frame[SHORT_STATUS_WAVE_NUMBER] = report.waveNumber;
+    frame.resize(SHORT_STATUS_REPORT_LENGTH);
+    return frame;
+}

@@ -127,6 +127,11 @@ inline constexpr std::size_t STATUS_ALARM_CODE = 6;
 inline constexpr std::size_t STATUS_WELD_COUNT = 7; // 4 bytes, little-endian
 inline constexpr std::size_t STATUS_WAVE_NUMBER = 11;
 
+// RSP_STATUS_SHORT: the state bits, system bits, temperature and alarm code stand where they
+// stand in RSP_STATUS; no weld count; bytes 7, 8 and 10 carry nothing.
+inline constexpr std::size_t SHORT_STATUS_REPORT_LENGTH = 11;
+inline constexpr std::size_t SHORT_STATUS_WAVE_NUMBER = 9;
+
 // 0xFF minus the 8-bit sum of the payload.
 std::uint8_t checkByte(std::span<const std::uint8_t> payload);
 
@@ -178,3 +183,5 @@ struct StatusReport
 };
 
 Frame statusReportFrame(const StatusReport& report);
+// The same fields as RSP_STATUS_SHORT, without the weld count.
+Frame shortStatusReportFrame(const StatusReport& report);

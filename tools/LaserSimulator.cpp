@@ -124,6 +124,12 @@ void LaserSimulator::setWaveNumber(std::uint8_t number)
     m_waveNumber = number;
 }
 
+void LaserSimulator::setShortReports(bool shortReports)
+{
+    std::lock_guard lock(m_mutex);
+    m_shortReports = shortReports;
+}
+
 void LaserSimulator::injectSystemBits(std::uint8_t bits, int reports)
 {
     std::lock_guard lock(m_mutex);
@@ -289,8 +295,14 @@ void LaserSimulator::answer(const Frame& frame)
     }
     if (!m_silent)
     {
-        scheduleReply(query ? statusReportFrame(nextReport()) : acknowledgementFrame());
+        scheduleReply(query ? statusReply() : acknowledgementFrame());
     }
+}
+
+Frame LaserSimulator::statusReply()
+{
+    const StatusReport report = nextReport();
+    return m_shortReports ? shortStatusReportFrame(report) : statusReportFrame(report);
 }
 
 void LaserSimulator::obey(const Frame& command)

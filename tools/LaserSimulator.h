@@ -56,6 +56,9 @@ public:
     void setAlarmCode(std::uint8_t code);
     void setWeldCount(std::uint32_t count);
     void setWaveNumber(std::uint8_t number);
+    // Short reports answer the status query with RSP_STATUS_SHORT (11 bytes, the older
+    // controller of VantrelClassic) instead of RSP_STATUS.
+    void setShortReports(bool shortReports);
 
     // The next `reports` status reports carry these system bits as well.
     void injectSystemBits(std::uint8_t bits, int reports);
@@ -101,6 +104,7 @@ private:
     void trace(const char* direction, const Frame& bytes);
     void obey(const Frame& command);
     StatusReport nextReport();
+    Frame statusReply();
 
     PseudoTerminal m_line;
     std::ostream* m_frameLog;
@@ -128,6 +132,7 @@ private:
     std::uint8_t m_alarmCode = 0;
     std::uint32_t m_weldCount = 0;
     std::uint8_t m_waveNumber = 0;
+    bool m_shortReports = false;
     std::vector<Injection> m_systemInjections;
     Injection m_alarmInjection{0, 0};
 

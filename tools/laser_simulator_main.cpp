@@ -1,5 +1,6 @@
 // The simulated laser as a program, for trying Vantrel without a laser:
-//   laser-simulator [--port N] [--temperature T] [--alarm CODE] [--weld-count N] [--wave N] [-v]
+//   laser-simulator [--port N] [--temperature T] [--alarm CODE] [--weld-count N] [--wave N]
+//                   [--short-status] [-v]
 // It prints the device and the line SERLINK_COM<N>=<device> to put into the program's
 // environment, then answers until SIGTERM or SIGINT.
 
@@ -27,13 +28,14 @@ struct Options
     std::optional<std::uint8_t> alarmCode;
     std::optional<std::uint32_t> weldCount;
     std::optional<std::uint8_t> waveNumber;
+    bool shortStatus = false;
     bool verbose = false;
 };
 
 void printUsage(std::FILE* to)
 {
     std::fputs("usage: laser-simulator [--port N] [--temperature T] [--alarm CODE]\n"
-               "                       [--weld-count N] [--wave N] [-v]\n"
+               "                       [--weld-count N] [--wave N] [--short-status] [-v]\n"
                "  --port N         COM port number of the printed setting (default 1)\n"
                "  --temperature T  reported temperature in degrees Celsius (default 25)\n"
                "  --alarm CODE     reported alarm code (default 0, none); listed codes:\n",
@@ -44,6 +46,8 @@ void printUsage(std::FILE* to)
     }
     std::fputs("  --weld-count N   reported weld-spot count (default 0)\n"
                "  --wave N         reported waveform number (default 0)\n"
+               "  --short-status   answer with the 11-byte status report of the older\n"
+               "                   controller (VantrelClassic) instead of the 13-byte one\n"
                "  -v               trace received frames and replies on stderr\n",
                to);
 }
@@ -84,6 +88,11 @@ bool parseOptions(int argc, char** argv, Options& options)
             options.verbose = true;
             continue;
         }
+        if (option == "--short-status")
+        {
+            options.shortStatus = true;
+            continue;
+        }
         if (i + 1 >= argc)
         {
             return false;
@@ -120,6 +129,7 @@ bool parseOptions(int argc, char** argv, Options& options)
 
 void applyState(const Options& options, LaserSimulator& laser)
 {
+    laser.setShortReports(options.shortStatus);
     if (options.temperature)
     {
         laser.setTemperature(*options.temperature);

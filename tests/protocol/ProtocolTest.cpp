@@ -175,6 +175,15 @@ TEST(DeviceFrames, StatusReportPlacesEveryFieldWithALittleEndianWeldCount)
               (Frame{0x10, 0x27, 0x00, 0x00}));
 }
 
+TEST(DeviceFrames, ShortStatusReportHasNoWeldCountAndTheWaveNumberInByte9)
+{
+    const StatusReport report{
+        STS_COMM, SYS_INITIALISED | SYS_LASER_ON, 35, ALARM_TEMP_HIGH, 0x12345678, 3};
+    EXPECT_EQ(shortStatusReportFrame(report),
+              (Frame{0xF0, 0xE1, 0x07, 0x01, 0xC0, 35, 0x01, 0x00, 0x00, 3, 0x00}));
+    EXPECT_EQ(shortStatusReportFrame(report).size(), deviceFrameLength(RSP_STATUS_SHORT));
+}
+
 TEST(DeviceFrames, AcknowledgementIsF0E169)
 {
     EXPECT_EQ(acknowledgementFrame(), (Frame{0xF0, 0xE1, 0x69}));

@@ -145,6 +145,27 @@ TEST(LaserSimulatorProgram, OffersItsLineAndAnswersWithTheStateOfItsOptions)
     EXPECT_EQ(simulator.waitForExit(10s), 0);
 }
 
+TEST(LaserSimulatorProgram, ShortStatusOptionAnswersWithTheElevenByteReport)
+{
+    SimulatorProcess simulator({"--short-status", "--wave", "7", "--temperature", "35"});
+    ASSERT_TRUE(simulator.started());
+    const std::string device = simulator.readLine(10s);
+    ASSERT_FALSE(device.empty());
+
+    LineClient client(device);
+    ASSERT_TRUE(client.isOpen());
+    ASSERT_TRUE(client.send(commandFrame(CMD_QUERY_STATUS)));
+    // Read more than the short report: nothing beyond its 11 bytes may come.
+    const Frame report = client.read(STATUS_REPORT_LENGTH, 1s);
+    ASSERT_EQ(report.size(), SHORT_STATUS_REPORT_LENGTH);
+    EXPECT_EQ(report[FRAME_CODE_BYTE], RSP_STATUS_SHORT);
+    EXPECT_EQ(report[STATUS_TEMPERATURE], 35);
+    EXPECT_EQ(report[SHORT_STATUS_WAVE_NUMBER], 7);
+
+    simulator.signal(SIGTERM);
+    EXPECT_EQ(simulator.waitForExit(10s), 0);
+}
+
 TEST(LaserSimulatorProgram, RefusesOptionsItCannotUse)
 {
     const std::vector<std::vector<std::string>> refused = {
