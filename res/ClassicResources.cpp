@@ -1,0 +1,15 @@
+#include "res/ClassicResources.h"
+
+#include "res/VantrelResources.h"
+
+// The derived templates start from Vantrel's, so those are registered first.
+void registerClassicResources()
+{
+    registerVantrelResources();
+    registerClassicMainDialogTemplate();
+    registerClassicAboutBoxTemplate();
+    registerClassicSysParamTemplate();
+    registerClassicStartupTemplate();
+    registerClassicMainMenu();
+    registerClassicImages();
+}
