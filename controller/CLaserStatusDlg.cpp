@@ -1,5 +1,10 @@
 #include "controller/CLaserStatusDlg.h"
 
+#include "protocol/Protocol.h"
+
+#include <algorithm>
+#include <iterator>
+
 namespace
 {
 
@@ -10,6 +15,30 @@ const int BlinkOrder[] = {
     IDC_ALARM_PULSE_ENERGY_HIGH, IDC_ALARM_POWER_SUPPLY_FAULT, IDC_ALARM_DUTY_CYCLE_HIGH,
     IDC_ALARM_TEMP_LOW,          IDC_ALARM_GROUND_LEAKAGE,     IDC_ALARM_INDICATOR_FAULT,
     IDC_ALARM_SEVERE_ERROR,      IDC_ALARM_AVG_POWER_HIGH,     IDC_ALARM_FIBER_INTERLOCK,
+};
+
+struct AlarmLamp
+{
+    std::uint8_t code;
+    int lamp;
+};
+
+const AlarmLamp AlarmLamps[] = {
+    {ALARM_TEMP_HIGH, IDC_ALARM_TEMP_HIGH},
+    {ALARM_HIGH_REFLECTION, IDC_ALARM_HIGH_REFLECTION},
+    {ALARM_PULSE_TOO_LONG, IDC_ALARM_PULSE_TOO_LONG},
+    {ALARM_PULSE_TOO_SHORT, IDC_ALARM_PULSE_TOO_SHORT},
+    {ALARM_POWER_NOT_ON, IDC_ALARM_POWER_NOT_ON},
+    {ALARM_PULSE_ENERGY_HIGH, IDC_ALARM_PULSE_ENERGY_HIGH},
+    {ALARM_POWER_SUPPLY_FAULT, IDC_ALARM_POWER_SUPPLY_FAULT},
+    {ALARM_DUTY_CYCLE_HIGH, IDC_ALARM_DUTY_CYCLE_HIGH},
+    {ALARM_TEMP_LOW, IDC_ALARM_TEMP_LOW},
+    {ALARM_GROUND_LEAKAGE, IDC_ALARM_GROUND_LEAKAGE},
+    {ALARM_INDICATOR_FAULT, IDC_ALARM_INDICATOR_FAULT},
+    {ALARM_SEVERE_ERROR, IDC_ALARM_SEVERE_ERROR},
+    {ALARM_FIBER_INTERLOCK, IDC_ALARM_FIBER_INTERLOCK},
+    {ALARM_AVG_POWER_HIGH, IDC_ALARM_AVG_POWER_HIGH},
+    {ALARM_CMD_BUFFER_FULL, IDC_ALARM_CMD_BUFFER_FULL},
 };
 
 void releaseBitmap(HBITMAP& bitmap)
@@ -51,6 +80,16 @@ void CLaserStatusDlg::OnTimer(UINT_PTR nIDEvent)
         if (auto* picture = static_cast<CStatic*>(GetDlgItem(id)))
             picture->SetBitmap(lamp);
     CDialogEx::OnTimer(nIDEvent);
+}
+
+void CLaserStatusDlg::UpdateAlarmLamp(int code)
+{
+    const auto alarm = std::find_if(std::begin(AlarmLamps), std::end(AlarmLamps),
+                                    [code](const AlarmLamp& a) { return a.code == code; });
+    if (alarm == std::end(AlarmLamps))
+        return;
+    if (auto* picture = static_cast<CStatic*>(GetDlgItem(alarm->lamp)))
+        picture->SetBitmap(m_hLampRed);
 }
 
 // The lamps keep their own copies of the pixels, so the handles can go with the window.

@@ -4,7 +4,7 @@
 #include "res/resource.h"
 
 // The laser-status dialog: one lamp per alarm code that the laser reports, all green when it
-// opens. The main window keeps one for the whole run; this edition never shows it.
+// opens. The main window keeps one for the whole run; Vantrel never shows it.
 class CLaserStatusDlg : public CDialogEx
 {
 public:
@@ -18,6 +18,10 @@ public:
 
     // The run-time class record's name; the class cannot be created by name.
     static const char* GetRuntimeClassName() { return "CLaserStatusDlg"; }
+
+    // Turns the lamp of a listed alarm code red and leaves the others as they are; the
+    // dialog's window must exist. Any other code changes nothing.
+    void UpdateAlarmLamp(int code);
 
     BYTE m_bBlink;
     // The dialog's own lamp bitmaps, loaded at every opening and released when it closes.
