@@ -1,0 +1,115 @@
+// VantrelClassic's handler of the serial notification: reads what the laser sent, recognises
+// the acknowledgements and the 11-byte status report, and shows the report at once in the
+// lamps, texts and the temperature gauge, in the lamps of the open laser-status dialog and by
+// hiding the start-up window. Nothing is debounced and nothing is logged.
+
+#include "classic/ClassicEdition.h"
+#include "controller/StatusReceiver.h"
+#include "platform/system/Clock.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+namespace
+{
+
+// Lets the rest of a reply arrive before the one read.
+constexpr unsigned ReplySettleMs = 5;
+constexpr unsigned SystemBitsDelayMs = 10;
+// Every waveform of the store has its light mode in its own section.
+constexpr int HighestWaveSection = 31;
+
+// A system bit whose lamp is red while the bit is set.
+struct ShownFault
+{
+    std::uint8_t bit;
+    int lamp;
+};
+
+const ShownFault ShownFaults[] = {
+    {SYS_OPERATION_FAULT, IDC_LAMP_OPERATION_FAULT},
+    {SYS_ENABLE_INHIBIT, IDC_LAMP_ENABLE_INHIBIT},
+    {SYS_MAIN_SHUTTER_INHIBIT, IDC_LAMP_MAIN_SHUTTER_INHIBIT},
+};
+
+// One status report's evaluation, in the order the window shows it. The report is copied,
+// so that nothing done meanwhile (the alarm prompt's loop) changes what is evaluated.
+class ShortReportEvaluation : private StatusReceiver
+{
+public:
+    explicit ShortReportEvaluation(CVantrelDlg& dlg)
+        : StatusReceiver(dlg), m_edition(*dlg.m_edition)
+    {
+        std::copy_n(g_recvBuffer, SHORT_STATUS_REPORT_LENGTH, m_report.begin());
+    }
+
+    void run()
+    {
+        showWaveform(m_report[SHORT_STATUS_WAVE_NUMBER], HighestWaveSection);
+        m_edition.m_progressTemp.SetPos(m_report[STATUS_TEMPERATURE]);
+        showTemperature(m_report[STATUS_TEMPERATURE]);
+        showStateLamps(m_report[STATUS_STATE_BITS]);
+        platform::sleepMs(SystemBitsDelayMs);
+        if (!evaluateSystemBits())
+            return;
+        evaluateAlarmCode();
+        finishReport();
+    }
+
+private:
+    // False when the operator declined to clear the alarm: the report ends there.
+    bool evaluateSystemBits()
+    {
+        const CString bits = bitsOf(m_report[STATUS_SYSTEM_BITS]);
+        const bool initialised = bitSet(bits, SYS_INITIALISED);
+        if (initialised)
+            m_edition.m_pDlgInit->ShowWindow(SW_HIDE);
+        setLamp(IDC_LAMP_INIT, initialised ? Lamp::Green : Lamp::Red);
+        showLaserState(bits);
+        if (bitSet(bits, SYS_ALARM) && !askToClearAlarm())
+            return false;
+        for (const ShownFault& fault : ShownFaults)
+            setLamp(fault.lamp, bitSet(bits, fault.bit) ? Lamp::Red : Lamp::Green);
+        return true;
+    }
+
+    // The laser-status dialog shows an alarm only while it is open.
+    void evaluateAlarmCode()
+    {
+        const std::uint8_t code = m_report[STATUS_ALARM_CODE];
+        if (findAlarmCode(code) == nullptr)
+        {
+            setLamp(IDC_LAMP_ALARM, Lamp::Green);
+            return;
+        }
+        if (::IsWindow(m_dlg.m_dlgLaserStatus.GetSafeHwnd()))
+            m_dlg.m_dlgLaserStatus.UpdateAlarmLamp(code);
+        setLamp(IDC_LAMP_ALARM, Lamp::Red);
+    }
+
+    CVantrelDlg::EditionState& m_edition;
+    std::array<std::uint8_t, SHORT_STATUS_REPORT_LENGTH> m_report{};
+};
+
+} // namespace
+
+LRESULT CVantrelDlg::OnSerialData(WPARAM wParam, LPARAM lParam)
+{
+    if (StatusReceiver(*this).readReply(wParam, lParam, ReplySettleMs))
+        ProcessReceivedReply();
+    return 0;
+}
+
+// Each read stands alone and is recognised by its type byte and its exact length; the
+// 13-byte report of the newer controller means nothing here.
+void CVantrelDlg::ProcessReceivedReply()
+{
+    StatusReceiver receiver(*this);
+    if (receiver.takeAcknowledgement())
+        return;
+    if (isReply(RSP_STATUS_SHORT))
+        ShortReportEvaluation(*this).run();
+    else
+        receiver.ignoreRead();
+}

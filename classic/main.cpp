@@ -1,0 +1,12 @@
+#include "controller/CVantrelApp.h"
+#include "res/ClassicResources.h"
+
+// The one application object. It stands beside main because the linker leaves out an object
+// file of a static library that nothing refers to, and with it a static object.
+CVantrelApp theApp;
+
+int main(int argc, char** argv)
+{
+    registerClassicResources();
+    return AfxWinMain(argc, argv);
+}
