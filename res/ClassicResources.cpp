@@ -12,4 +12,5 @@ void registerClassicResources()
     registerClassicStartupTemplate();
     registerClassicMainMenu();
     registerClassicImages();
+    registerWaveformPageTemplate(L"第零号拐点");
 }
