@@ -24,29 +24,30 @@ namespace waveform_testing
 constexpr int ContinuousItem = 0;
 constexpr int PulseItem = 1;
 
-class WaveformTest : public laser_testing::LaserLineTest
+// Over the fixture of either edition's main window against the simulated laser.
+template <typename WindowTest> class WaveformTestOf : public WindowTest
 {
 protected:
-    ~WaveformTest() override
+    ~WaveformTestOf() override
     {
-        if (m_dlg && m_dlg->m_dlgBoxing.m_hWnd != 0)
-            m_dlg->m_dlgBoxing.DestroyWindow();
+        if (this->m_dlg && this->m_dlg->m_dlgBoxing.m_hWnd != 0)
+            this->m_dlg->m_dlgBoxing.DestroyWindow();
     }
 
     // The main window with cfg.ini holding these sections too, and the settings opened.
     CDlgBoxing& openSettings(const std::string& sections = "")
     {
-        openWindow(sections);
+        this->openWindow(sections);
         return reopenSettings();
     }
 
     // Closes the settings if they are open and opens them again, as a new run does.
     CDlgBoxing& reopenSettings()
     {
-        CDlgBoxing& settings = m_dlg->m_dlgBoxing;
+        CDlgBoxing& settings = this->m_dlg->m_dlgBoxing;
         if (settings.m_hWnd != 0)
             settings.DestroyWindow();
-        EXPECT_TRUE(settings.Create(CDlgBoxing::IDD, m_dlg.get()));
+        EXPECT_TRUE(settings.Create(CDlgBoxing::IDD, this->m_dlg.get()));
         settings.ShowWindow(SW_SHOW);
         settle();
         return settings;
@@ -58,8 +59,8 @@ protected:
         platform::UiApplication::runUntil([] { return !platform::pumpWaitingMessage(); }, 2000);
     }
 
-    CDlgBOXING2& page() { return m_dlg->m_dlgBoxing.m_pageWaveform; }
-    CDlgBOXING3& rampPage() { return m_dlg->m_dlgBoxing.m_pageRamp; }
+    CDlgBOXING2& page() { return this->m_dlg->m_dlgBoxing.m_pageWaveform; }
+    CDlgBOXING3& rampPage() { return this->m_dlg->m_dlgBoxing.m_pageRamp; }
 
     CString text(int id) { return page().GetDlgItemText(id); }
     bool enabled(int id) { return page().GetDlgItem(id)->IsWindowEnabled() != FALSE; }
@@ -78,9 +79,14 @@ protected:
         return value;
     }
 
-    std::string configBytes() const { return testing_support::readBytes(m_folder / "cfg.ini"); }
+    std::string configBytes() const
+    {
+        return testing_support::readBytes(this->m_folder / "cfg.ini");
+    }
 
     testing_support::Watchdog m_watchdog{std::chrono::seconds(60)};
 };
+
+using WaveformTest = WaveformTestOf<laser_testing::LaserLineTest>;
 
 } // namespace waveform_testing

@@ -1,0 +1,7 @@
+#include "res/ClassicResources.h"
+#include "tests/support/MainWindowTestMain.h"
+
+int main(int argc, char** argv)
+{
+    return testing_support::runMainWindowTests(argc, argv, registerClassicResources);
+}
