@@ -7,6 +7,7 @@
 #include "bench/BenchChild.h"
 #include "bench/BenchFolder.h"
 #include "bench/EmptyDialog.h"
+#include "bench/PollRecord.h"
 #include "controller/CVantrelDlg.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/ui/UiApplication.h"
@@ -57,23 +58,6 @@ int runCase(const std::string& kind, const std::string& folder, unsigned idleMs,
     return 0;
 }
 
-std::vector<LaserSimulator::Clock::time_point> pollTimes(const LaserSimulator& laser)
-{
-    std::vector<LaserSimulator::Clock::time_point> times;
-    for (const LaserSimulator::ReceivedFrame& frame : laser.receivedFrames())
-        if (frame.bytes == commandFrame(CMD_QUERY_STATUS))
-            times.push_back(frame.time);
-    return times;
-}
-
-double meanPeriodMs(const std::vector<LaserSimulator::Clock::time_point>& times)
-{
-    if (times.size() < 2)
-        return 0;
-    const std::chrono::duration<double, std::milli> span = times.back() - times.front();
-    return span.count() / static_cast<double>(times.size() - 1);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -104,12 +88,12 @@ int main(int argc, char** argv)
     const bench::ChildFigures main =
         bench::runChild(bench::ownProgram(), {"--child", "main", folder, idleMs});
 
-    const auto polls = pollTimes(laser);
+    const auto polls = bench::pollTimes(laser);
     const int expectedLow = seconds * 1000 / 600;
     std::printf("main window idle against the simulated laser for %d s\n", seconds);
     std::printf("polls sent: %zu (expect %d or %d)\n", polls.size(), expectedLow, expectedLow + 1);
     std::printf("mean poll period: %.1f ms beside the timer's 600 ms, ratio %.3f\n",
-                meanPeriodMs(polls), meanPeriodMs(polls) / 600.0);
+                bench::meanPeriodMs(polls), bench::meanPeriodMs(polls) / 600.0);
     std::printf("CPU time: %.1f ms beside %.1f ms of an empty dialog, ratio %.2f\n", main.cpuMs,
                 empty.cpuMs, empty.cpuMs > 0 ? main.cpuMs / empty.cpuMs : 0.0);
     const bool ok = main.ok && empty.ok;

@@ -1,8 +1,19 @@
 #!/usr/bin/env bash
-# Builds Vantrel and starts it against the simulated laser, with a cfg.ini beside the
-# program if there is none yet.
+# Builds Vantrel and starts one edition against the simulated laser, with a cfg.ini beside
+# the program if there is none yet:
+#   scripts/run.sh           vantrel
+#   scripts/run.sh classic   vantrel-classic, with the simulator's 11-byte status report
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+case "${1:-}" in
+"") program=vantrel simulator_options=() ;;
+classic) program=vantrel-classic simulator_options=(--short-status) ;;
+*)
+    echo "usage: scripts/run.sh [classic]" >&2
+    exit 2
+    ;;
+esac
 
 bash scripts/install-deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -31,7 +42,7 @@ fi
 # The simulator prints the setting that maps COMn onto its pseudo-terminal, and ends with
 # the program.
 simulator_out=$(mktemp)
-"$bin/laser-simulator" --port "$port" >"$simulator_out" &
+"$bin/laser-simulator" --port "$port" "${simulator_options[@]}" >"$simulator_out" &
 simulator=$!
 trap 'kill "$simulator" 2>/dev/null || true; wait "$simulator" 2>/dev/null || true; rm -f "$simulator_out"' EXIT
 for _ in $(seq 1 100); do
@@ -44,4 +55,4 @@ if ! setting=$(grep -m 1 "^SERLINK_COM$port=" "$simulator_out"); then
     exit 1
 fi
 export "${setting?}"
-"$bin/vantrel"
+"$bin/$program"
