@@ -171,6 +171,18 @@ bool click(CWnd* pWnd)
     return true;
 }
 
+bool moveMouse(CWnd* pWnd, int x, int y)
+{
+    QWidget* widget = widgetOf(pWnd);
+    if (!reachable(widget))
+        return false;
+    const QPointF local(x, y);
+    QMouseEvent move(QEvent::MouseMove, local, widget->mapToGlobal(local), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+    return true;
+}
+
 bool pressKey(UINT vk, bool shift)
 {
     const int key = qtKeyOf(vk, shift);

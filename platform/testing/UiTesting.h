@@ -18,6 +18,8 @@ namespace platform::testing
 // A left click at the middle of the window. False when the click could not reach it
 // (hidden, disabled, or blocked by a modal window).
 bool click(CWnd* pWnd);
+// The mouse moved, no button held, to a client point of the window. False as for click.
+bool moveMouse(CWnd* pWnd, int x, int y);
 // A key press and release (virtual-key code) to the window with the focus.
 bool pressKey(UINT vk, bool shift = false);
 // The two halves of a key stroke, for a key that is held: a key-down (repeat: the keyboard's

@@ -302,6 +302,34 @@ TEST_F(ModalLoop, PreTranslateMessageOfTheDialogSeesTheKeysOfItsControls)
     EXPECT_TRUE(dialog.has("change 1002 a"));
 }
 
+TEST_F(ModalLoop, AMouseMoveOverAControlGoesThroughPreTranslateMessage)
+{
+    TestDialog dialog;
+    std::vector<MSG> moves;
+    dialog.onPreTranslate = [&](MSG* msg)
+    {
+        if (msg->message == WM_MOUSEMOVE)
+            moves.push_back(*msg);
+        return FALSE;
+    };
+    HWND edit = 0;
+    HWND self = 0;
+    runModal(dialog,
+             [&]
+             {
+                 edit = dialog.GetDlgItem(IDC_EDIT)->m_hWnd;
+                 self = dialog.m_hWnd;
+                 EXPECT_TRUE(platform::testing::moveMouse(dialog.GetDlgItem(IDC_EDIT), 3, 4));
+                 EXPECT_TRUE(platform::testing::moveMouse(&dialog, 5, 6));
+                 pressKey(VK_ESCAPE);
+             });
+    ASSERT_EQ(moves.size(), 2u);
+    EXPECT_EQ(moves[0].hwnd, edit);
+    EXPECT_EQ(moves[0].lParam, MAKELPARAM(3, 4));
+    EXPECT_EQ(moves[1].hwnd, self);
+    EXPECT_EQ(moves[1].wParam, 0u);
+}
+
 TEST_F(ModalLoop, TimerTicksGoThroughPreTranslateMessageAndTheMessageMap)
 {
     TestDialog dialog;
