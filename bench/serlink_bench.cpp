@@ -1,7 +1,8 @@
 // Measures, in one run, what the serial library costs beside the bare system calls: the
-// reader thread's CPU time while the port is open and idle, and a 13-byte round trip over a
-// pseudo-terminal through SendData and ReadData beside raw write(2) and read(2) on the same
-// pair. The far end echoes every frame.
+// reader thread's CPU time and wakeups while the port is open and idle, beside a thread that
+// looks every 5 ms as a polling reader would, and a 13-byte round trip over a pseudo-terminal
+// through SendData and ReadData beside raw write(2) and read(2) on the same pair. The far end
+// echoes every frame.
 
 #include "platform/system/Event.h"
 #include "platform/system/Handle.h"
@@ -31,6 +32,7 @@ namespace
 using Clock = std::chrono::steady_clock;
 constexpr std::size_t FrameSize = 13;
 constexpr int PortNumber = 9;
+constexpr int IdleSeconds = 5;
 
 void makeRaw(int fd)
 {
@@ -89,14 +91,63 @@ std::set<int> threadIds()
     return ids;
 }
 
-// Nanoseconds that the thread has run on a CPU.
-double cpuNanoseconds(int tid)
+// What a thread has spent: nanoseconds on a CPU, and the times it went to sleep.
+struct ThreadUsage
 {
-    std::ifstream schedstat("/proc/self/task/" + std::to_string(tid) + "/schedstat");
-    double onCpu = 0;
-    schedstat >> onCpu;
-    return onCpu;
+    double cpuNs = 0;
+    long wakeups = 0;
+};
+
+ThreadUsage usageOf(int tid)
+{
+    const std::string task = "/proc/self/task/" + std::to_string(tid);
+    ThreadUsage usage;
+    std::ifstream(task + "/schedstat") >> usage.cpuNs;
+    std::ifstream status(task + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("voluntary_ctxt_switches:"))
+            usage.wakeups = std::atol(line.c_str() + line.find(':') + 1);
+    return usage;
 }
+
+ThreadUsage usageSince(int tid, const ThreadUsage& before)
+{
+    const ThreadUsage now = usageOf(tid);
+    return {now.cpuNs - before.cpuNs, now.wakeups - before.wakeups};
+}
+
+// A thread that only waits on an event that is never set, periodMs at a time.
+class WaitingThread
+{
+public:
+    explicit WaitingThread(std::uint32_t periodMs)
+        : m_never(platform::CreateEventA(false, nullptr)),
+          m_thread(
+              [this, periodMs]
+              {
+                  m_id = static_cast<int>(syscall(SYS_gettid));
+                  while (!m_stop)
+                      platform::WaitForSingleObject(m_never, periodMs);
+              })
+    {
+        while (m_id == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~WaitingThread()
+    {
+        m_stop = true;
+        m_thread.join();
+        platform::CloseHandle(m_never);
+    }
+
+    int id() const { return m_id; }
+
+private:
+    void* m_never;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_id{0};
+    std::thread m_thread;
+};
 
 double median(std::vector<double> values)
 {
@@ -171,32 +222,20 @@ int main()
     }
     const int reader = *added.begin();
 
-    // The floor: a thread that only waits 5 ms at a time on an event, as the reader does
-    // between its looks at the port, measured side by side with it.
-    void* never = platform::CreateEventA(false, nullptr);
-    std::atomic<bool> stopFloor{false};
-    std::atomic<int> floorThread{0};
-    std::thread floor(
-        [&]
-        {
-            floorThread = static_cast<int>(syscall(SYS_gettid));
-            while (!stopFloor)
-                platform::WaitForSingleObject(never, 5);
-        });
-    while (floorThread == 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-
-    const double readerBefore = cpuNanoseconds(reader);
-    const double floorBefore = cpuNanoseconds(floorThread);
+    // The floors, side by side with the reader: threads that only wait on an event, every
+    // 5 ms as a polling reader would, and every 100 ms as the idle reader does.
+    WaitingThread polling(5);
+    WaitingThread checking(100);
+    const ThreadUsage readerBefore = usageOf(reader);
+    const ThreadUsage pollingBefore = usageOf(polling.id());
+    const ThreadUsage checkingBefore = usageOf(checking.id());
     const Clock::time_point idleStart = Clock::now();
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    std::this_thread::sleep_for(std::chrono::seconds(IdleSeconds));
     const double idleWall =
         std::chrono::duration<double, std::nano>(Clock::now() - idleStart).count();
-    const double readerCpu = cpuNanoseconds(reader) - readerBefore;
-    const double floorCpu = cpuNanoseconds(floorThread) - floorBefore;
-    stopFloor = true;
-    floor.join();
-    platform::CloseHandle(never);
+    const ThreadUsage readerIdle = usageSince(reader, readerBefore);
+    const ThreadUsage pollingIdle = usageSince(polling.id(), pollingBefore);
+    const ThreadUsage checkingIdle = usageSince(checking.id(), checkingBefore);
 
     Echo echo(master);
     constexpr int Rounds = 20;
@@ -215,10 +254,16 @@ int main()
     close(master);
     echo.join();
 
-    std::printf("reader thread, port open and idle: %.2f ms CPU in %.2f s = %.3f %% of one core "
-                "(aim < 1 %%); a bare 5 ms wait loop beside it: %.3f %%\n",
-                readerCpu / 1e6, idleWall / 1e9, 100.0 * readerCpu / idleWall,
-                100.0 * floorCpu / idleWall);
+    const double idleSeconds = idleWall / 1e9;
+    const auto describe = [&](const ThreadUsage& usage)
+    {
+        return std::to_string(100.0 * usage.cpuNs / idleWall).substr(0, 6) + " % of one core, " +
+               std::to_string(usage.wakeups / idleSeconds).substr(0, 5) + " wakeups/s";
+    };
+    std::printf("reader thread, port open and idle for %.2f s: %s (aim < 0.05 %%, <= 10/s)\n",
+                idleSeconds, describe(readerIdle).c_str());
+    std::printf("  beside a bare wait of 5 ms: %s; of 100 ms: %s\n", describe(pollingIdle).c_str(),
+                describe(checkingIdle).c_str());
     const double oursMedian = median(ours);
     const double rawMedian = median(raw);
     std::printf("13-byte round trip over a pty (median of %zu): SendData + ReadData %.1f us, "

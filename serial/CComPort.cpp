@@ -20,6 +20,8 @@ namespace
 
 constexpr DWORD QueueSize = 5120;
 constexpr DWORD PollPeriodMs = 5;
+// While nothing arrives the port is asked this often for errors that bring no byte.
+constexpr DWORD ErrorCheckPeriodMs = 100;
 constexpr unsigned long DrainPieceSize = 1024;
 constexpr COMMTIMEOUTS PortTimeouts{MAXDWORD, 0, 1000, 0, 2000};
 constexpr DWORD LineErrors = CE_RXPARITY | CE_BREAK | CE_IOE;
@@ -158,11 +160,28 @@ int CComPort::CreateReadThread()
     return 1;
 }
 
+namespace
+{
+
+constexpr DWORD PortReady = WAIT_OBJECT_0 + 1;
+
+// Waits until bytes arrive, the line fails or the stop event is signalled, at most timeoutMs.
+// Where the port cannot be waited for, the thread looks again after a poll period.
+DWORD waitForPortOrStop(CComPort& port, DWORD timeoutMs)
+{
+    const HANDLE objects[] = {port.GetThreadExitHandle(), port.GetComHandle()};
+    const DWORD woke = WaitForMultipleObjects(2, objects, timeoutMs);
+    return woke == WAIT_FAILED ? WaitForSingleObject(objects[0], PollPeriodMs) : woke;
+}
+
+} // namespace
+
 DWORD Thread_CheckRead(void* object)
 {
     CComPort* port = static_cast<CComPort*>(object);
     trace("Thread_CheckRead %d Running..", port->GetCurThreadId());
     bool deviceLost = false;
+    DWORD woke = WAIT_TIMEOUT;
     do
     {
         DWORD errors = 0;
@@ -175,7 +194,17 @@ DWORD Thread_CheckRead(void* object)
         else if (lineError)
             port->NotifyParent(WM_COMPORT_NOTIFY, COMPORT_NOTIFY_ERROR, port->GetComPortNumber());
         deviceLost = !answered;
-    } while (WaitForSingleObject(port->GetThreadExitHandle(), PollPeriodMs) == WAIT_TIMEOUT);
+        // Bytes that stay queued are told again after a poll period, and so is a port that
+        // woke the thread with nothing to tell, so that a line which stays ready cannot make
+        // it spin. A port that has gone is ready for ever: it is only asked again.
+        const bool emptyWake = woke == PortReady && status.cbInQue == 0 && !lineError;
+        if (status.cbInQue > 0 || emptyWake)
+            woke = WaitForSingleObject(port->GetThreadExitHandle(), PollPeriodMs);
+        else if (deviceLost)
+            woke = WaitForSingleObject(port->GetThreadExitHandle(), ErrorCheckPeriodMs);
+        else
+            woke = waitForPortOrStop(*port, ErrorCheckPeriodMs);
+    } while (woke != WAIT_OBJECT_0);
     trace("Thread_CheckRead %d Stop and Exit..", port->GetCurThreadId());
     return 1;
 }

@@ -63,6 +63,7 @@ private:
     static int m_nThreadNum;
 };
 
-// The reader thread of one port object: polls the port every 5 ms until the object's stop
-// event is signalled, and notifies its window. Its exit code is 1.
+// The reader thread of one port object: until the object's stop event is signalled, it
+// waits for the port's input and notifies its window when bytes arrive, again every 5 ms
+// while they stay queued, and once for each line error. Its exit code is 1.
 DWORD Thread_CheckRead(void* object);

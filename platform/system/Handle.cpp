@@ -1,10 +1,10 @@
 #include "platform/system/Handle.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <climits>
-#include <vector>
 
 #include <poll.h>
 
@@ -47,9 +47,9 @@ std::uint32_t WaitForSingleObject(HANDLE handle, std::uint32_t timeoutMs)
 std::uint32_t WaitForMultipleObjects(std::uint32_t count, const HANDLE* handles,
                                      std::uint32_t timeoutMs)
 {
-    if (count == 0 || handles == nullptr)
+    if (count == 0 || count > MAXIMUM_WAIT_OBJECTS || handles == nullptr)
         return WAIT_FAILED;
-    std::vector<pollfd> descriptors;
+    std::array<pollfd, MAXIMUM_WAIT_OBJECTS> descriptors;
     for (std::uint32_t i = 0; i < count; ++i)
     {
         const int descriptor = handles[i] == nullptr
@@ -57,12 +57,12 @@ std::uint32_t WaitForMultipleObjects(std::uint32_t count, const HANDLE* handles,
                                    : static_cast<KernelObject*>(handles[i])->readinessDescriptor();
         if (descriptor < 0)
             return WAIT_FAILED;
-        descriptors.push_back({descriptor, POLLIN, 0});
+        descriptors[i] = {descriptor, POLLIN, 0};
     }
     const Clock::time_point start = Clock::now();
     int ready = 0;
     do
-        ready = poll(descriptors.data(), descriptors.size(), pollTimeoutLeft(start, timeoutMs));
+        ready = poll(descriptors.data(), count, pollTimeoutLeft(start, timeoutMs));
     while (ready < 0 && errno == EINTR);
     if (ready < 0)
         return WAIT_FAILED;

@@ -13,6 +13,7 @@ constexpr std::uint32_t INFINITE = 0xFFFFFFFFu;
 constexpr std::uint32_t WAIT_OBJECT_0 = 0;
 constexpr std::uint32_t WAIT_TIMEOUT = 0x102;
 constexpr std::uint32_t WAIT_FAILED = 0xFFFFFFFFu;
+constexpr std::uint32_t MAXIMUM_WAIT_OBJECTS = 64;
 
 // What every handle points to, so that one CloseHandle releases any kind of them.
 class KernelObject
@@ -37,8 +38,9 @@ std::uint32_t WaitForSingleObject(HANDLE handle, std::uint32_t timeoutMs);
 
 // Waits until any of the objects is signalled: WAIT_OBJECT_0 + the index of the first one
 // that is, WAIT_TIMEOUT after timeoutMs (INFINITE: no limit). An event is signalled while
-// it is set, a serial port while input is queued or its line has failed. WAIT_FAILED when
-// an object cannot be waited for so, or the wait itself fails.
+// it is set, a serial port while input is queued or its line has failed. WAIT_FAILED for
+// more than MAXIMUM_WAIT_OBJECTS, when an object cannot be waited for so, or when the wait
+// itself fails. Allocates nothing.
 std::uint32_t WaitForMultipleObjects(std::uint32_t count, const HANDLE* handles,
                                      std::uint32_t timeoutMs);
 

@@ -1,6 +1,7 @@
 #include "platform/testing/FakeSerialPort.h"
 
 #include "platform/serial/SerialDevice.h"
+#include "platform/system/Signal.h"
 
 #include <algorithm>
 #include <deque>
@@ -29,6 +30,17 @@ struct FakeSerialPort::State
     std::vector<std::uint32_t> purges;
     std::vector<std::uint32_t> readCounts;
     std::size_t queries = 0;
+    // Set while input is queued or the device has gone, as poll(2) finds a terminal ready.
+    Signal ready;
+
+    // After every change of the input or of gone, with the mutex held.
+    void updateReadiness()
+    {
+        if (!input.empty() || gone)
+            ready.set();
+        else
+            ready.reset();
+    }
 };
 
 namespace
@@ -53,6 +65,7 @@ public:
         m_state->purges.push_back(flags);
         if ((flags & PURGE_RXCLEAR) != 0)
             m_state->input.clear();
+        m_state->updateReadiness();
         return true;
     }
 
@@ -117,6 +130,7 @@ public:
         count = static_cast<std::uint32_t>(std::min<std::size_t>(length, input.size()));
         std::copy_n(input.begin(), count, static_cast<std::uint8_t*>(buffer));
         input.erase(input.begin(), input.begin() + count);
+        m_state->updateReadiness();
         m_state->readCounts.push_back(count);
         return true;
     }
@@ -131,6 +145,8 @@ public:
         count = length;
         return true;
     }
+
+    int readinessDescriptor() override { return m_state->ready.descriptor(); }
 
 private:
     std::shared_ptr<State> m_state;
@@ -191,6 +207,7 @@ void FakeSerialPort::receive(std::string_view bytes)
 {
     std::lock_guard lock(m_state->mutex);
     m_state->input.insert(m_state->input.end(), bytes.begin(), bytes.end());
+    m_state->updateReadiness();
 }
 
 void FakeSerialPort::reportErrors(std::uint32_t flags)
@@ -203,6 +220,7 @@ void FakeSerialPort::setGone(bool gone)
 {
     std::lock_guard lock(m_state->mutex);
     m_state->gone = gone;
+    m_state->updateReadiness();
 }
 
 void FakeSerialPort::failReads(bool fail)

@@ -17,7 +17,8 @@ class SerialDevice;
 // A port that exists only in this process while the object lives: opening its name gives
 // it instead of a device. Tests use it for what a terminal cannot be made to do on demand
 // (line errors, a device that has gone, refused settings, a failed event mask); otherwise
-// it is a simple byte queue whose reads never wait. One open at a time, like a real port.
+// it is a simple byte queue whose reads never wait. Like a terminal, its port can be waited
+// for until input is queued or the device has gone. One open at a time, like a real port.
 class FakeSerialPort
 {
 public:

@@ -4,9 +4,11 @@
 #include "platform/ui/detail/SendInbox.h"
 #include "tests/support/Watchdog.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -113,25 +115,91 @@ TEST_F(ComPortOnFake, NotifyParentGivesTheWindowsAnswer)
     EXPECT_EQ(port.NotifyParent(WM_COMPORT_NOTIFY, COMPORT_NOTIFY_DATA, 16), 17);
 }
 
+// How often the fake port is asked while the UI thread runs for the given time.
+std::size_t queriesWhile(const platform::FakeSerialPort& fake, unsigned ms,
+                         std::chrono::steady_clock::duration& elapsed)
+{
+    const std::size_t before = fake.queries();
+    elapsed = timeOf([&] { UiApplication::runFor(ms); });
+    return fake.queries() - before;
+}
+
+// While nothing arrives, the reader asks only for errors that bring no byte, every 100 ms.
+constexpr auto ErrorCheckPeriod = 100ms;
+
+TEST_F(ComPortOnFake, IdlePortIsAskedOnlyForItsErrorsNowAndThen)
+{
+    ASSERT_TRUE(openWithReaderRunning());
+    std::chrono::steady_clock::duration elapsed;
+    const std::size_t queries = queriesWhile(fake, 600, elapsed);
+    EXPECT_GE(queries, 2u) << "line errors are still looked for";
+    EXPECT_LE(queries, std::size_t(elapsed / ErrorCheckPeriod) + 2) << "no 5 ms polling";
+    EXPECT_TRUE(window.messages().empty());
+}
+
 TEST_F(ComPortOnFake, DeviceLossIsToldOncePerLossAndPollingGoesOnCalmly)
 {
     ASSERT_EQ(open(), 1);
     fake.setGone(true);
     ASSERT_TRUE(runUntil([&] { return notifications(COMPORT_NOTIFY_ERROR) == 1; }));
-    const std::size_t queriesBefore = fake.queries();
-    const auto start = std::chrono::steady_clock::now();
-    UiApplication::runFor(200);
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    const std::size_t queries = fake.queries() - queriesBefore;
+    std::chrono::steady_clock::duration elapsed;
+    const std::size_t queries = queriesWhile(fake, 600, elapsed);
     EXPECT_EQ(notifications(COMPORT_NOTIFY_ERROR), 1u);
-    EXPECT_GE(queries, 2u) << "the thread goes on polling";
-    EXPECT_LE(queries, std::size_t(elapsed / 5ms) + 5) << "one query per 5 ms, no spinning";
+    EXPECT_GE(queries, 2u) << "the thread goes on asking";
+    EXPECT_LE(queries, std::size_t(elapsed / ErrorCheckPeriod) + 2)
+        << "a port that has gone stays ready: no spinning on it";
 
     fake.setGone(false);
     const std::size_t back = fake.queries();
     ASSERT_TRUE(runUntil([&] { return fake.queries() > back + 1; }));
     fake.setGone(true);
     ASSERT_TRUE(runUntil([&] { return notifications(COMPORT_NOTIFY_ERROR) == 2; }));
+}
+
+double medianMs(std::vector<std::chrono::steady_clock::duration> times)
+{
+    std::sort(times.begin(), times.end());
+    return std::chrono::duration<double, std::milli>(times[times.size() / 2]).count();
+}
+
+// The reader sleeps until bytes come, and is woken by them, not by its next look for errors.
+TEST_F(ComPortOnPty, BytesArrivingOnAnIdlePortAreToldAtOnce)
+{
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point told;
+    window.onMessage = [&](const ReceivedMessage&)
+    {
+        told = Clock::now();
+        BYTE buffer[20];
+        port.ReadData(buffer, sizeof(buffer));
+        return 0;
+    };
+    ASSERT_TRUE(openWithReaderRunning());
+    std::vector<Clock::duration> delays;
+    for (int i = 0; i < 9; ++i)
+    {
+        UiApplication::runFor(30 + 7 * i); // somewhere in the reader's 100 ms
+        const std::size_t before = notifications(COMPORT_NOTIFY_DATA);
+        const Clock::time_point sent = Clock::now();
+        line.send("x");
+        ASSERT_TRUE(runUntil([&] { return notifications(COMPORT_NOTIFY_DATA) > before; }));
+        delays.push_back(told - sent);
+    }
+    EXPECT_LT(medianMs(delays), 25.0) << "a wake every 100 ms would take 50 ms on the median";
+    EXPECT_EQ(notifications(COMPORT_NOTIFY_DATA), 9u) << "read at once, told once";
+}
+
+TEST_F(ComPortOnPty, ClosingAnIdlePortEndsItsReaderAtOnce)
+{
+    std::vector<std::chrono::steady_clock::duration> closes;
+    for (int i = 0; i < 5; ++i)
+    {
+        ASSERT_TRUE(openWithReaderRunning());
+        UiApplication::runFor(20);
+        closes.push_back(timeOf([&] { port.CloseComPort(); }));
+        traces.clear();
+    }
+    EXPECT_LT(medianMs(closes), 25.0) << "the stop event wakes the reader's wait";
 }
 
 TEST_F(ComPortOnPty, PulledCableIsToldOnceAndTransfersFailWithinTheirTimeOuts)

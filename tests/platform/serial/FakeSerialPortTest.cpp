@@ -1,4 +1,5 @@
 #include "platform/testing/FakeSerialPort.h"
+#include "PortWait.h"
 #include "platform/serial/Comm.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +85,31 @@ TEST(FakeSerialPort, ActsOutFailuresTheTestAsksFor)
     EXPECT_EQ(gone.errors, CE_IOE);
     EXPECT_EQ(gone.queued, 0u);
     EXPECT_FALSE(WriteFile(port, "x", 1, &count));
+    CloseHandle(port);
+}
+
+// The reader thread waits for a port beside its stop event, as for a terminal.
+TEST(FakeSerialPort, CanBeWaitedForWhileInputIsQueuedOrItHasGone)
+{
+    FakeSerialPort fake("COM77");
+    HANDLE port = OpenCommPort("COM77");
+    serial_test::PortWait wait(port);
+    EXPECT_EQ(wait(0), WAIT_TIMEOUT);
+    EXPECT_EQ(wait.during([&] { fake.receive("ab"); }), wait.PortReady);
+    char bytes[2];
+    std::uint32_t count = 0;
+    ReadFile(port, bytes, 1, &count);
+    EXPECT_EQ(wait(0), wait.PortReady) << "one byte is left";
+    ReadFile(port, bytes, 1, &count);
+    EXPECT_EQ(wait(0), WAIT_TIMEOUT);
+    fake.receive("c");
+    PurgeComm(port, PURGE_RXCLEAR);
+    EXPECT_EQ(wait(0), WAIT_TIMEOUT);
+
+    fake.setGone(true);
+    EXPECT_EQ(wait(0), wait.PortReady);
+    wait.stop();
+    EXPECT_EQ(wait(0), wait.Stopped);
     CloseHandle(port);
 }
 

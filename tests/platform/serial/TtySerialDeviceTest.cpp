@@ -1,3 +1,4 @@
+#include "PortWait.h"
 #include "platform/serial/Comm.h"
 #include "platform/serial/LineSettings.h"
 #include "platform/system/Clock.h"
@@ -253,6 +254,18 @@ TEST_F(TtySerialDevice, DeviceThatHasGoneFailsQueriesReadsAndWrites)
     EXPECT_LT(timeOf([&] { EXPECT_FALSE(ReadFile(port, buffer, sizeof(buffer), &count)); }), 500ms);
     EXPECT_EQ(count, 0u);
     EXPECT_FALSE(WriteFile(port, "abc", 3, &count));
+}
+
+// The port is signalled while input is queued or the line has failed, so that a thread can
+// wait for it beside an event.
+TEST_F(TtySerialDevice, CanBeWaitedForUntilBytesArriveOrTheLineFails)
+{
+    serial_test::PortWait wait(port);
+    EXPECT_EQ(wait(20), WAIT_TIMEOUT);
+    EXPECT_EQ(wait.during([&] { line.send("x"); }), wait.PortReady);
+    EXPECT_EQ(read(20), "x");
+    EXPECT_EQ(wait(0), WAIT_TIMEOUT);
+    EXPECT_EQ(wait.during([&] { line.closeMaster(); }), wait.PortReady);
 }
 
 TEST_F(TtySerialDevice, ConfigurationRecordHoldsTheLineSettings)
