@@ -6,6 +6,7 @@
 
 #include "bench/BenchChild.h"
 #include "bench/BenchFolder.h"
+#include "bench/BenchLaser.h"
 #include "bench/PollRecord.h"
 #include "controller/CVantrelDlg.h"
 #include "platform/system/ProgramFolder.h"
@@ -56,14 +57,8 @@ EditionRun runEdition(bool shortReports, const std::string& program,
     EditionRun run;
     LaserSimulator laser;
     laser.setShortReports(shortReports);
-    if (!laser.start())
-    {
-        std::printf("the simulated laser did not start: %s\n", laser.error().c_str());
+    if (!bench::startLaser(laser, PortNumber))
         return run;
-    }
-    const std::string setting = laser.portSetting(PortNumber);
-    const std::size_t equals = setting.find('=');
-    ::setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
     run.figures = bench::runChild(program, arguments);
     run.polls = bench::pollTimes(laser);
     return run;

@@ -6,6 +6,7 @@
 
 #include "bench/BenchChild.h"
 #include "bench/BenchFolder.h"
+#include "bench/BenchLaser.h"
 #include "bench/EmptyDialog.h"
 #include "bench/PollRecord.h"
 #include "controller/CVantrelDlg.h"
@@ -77,14 +78,8 @@ int main(int argc, char** argv)
         bench::runChild(bench::ownProgram(), {"--child", "empty", folder, idleMs});
 
     LaserSimulator laser;
-    if (!laser.start())
-    {
-        std::printf("the simulated laser did not start: %s\n", laser.error().c_str());
+    if (!bench::startLaser(laser, PortNumber))
         return 1;
-    }
-    const std::string setting = laser.portSetting(PortNumber);
-    const std::size_t equals = setting.find('=');
-    ::setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
     const bench::ChildFigures main =
         bench::runChild(bench::ownProgram(), {"--child", "main", folder, idleMs});
 

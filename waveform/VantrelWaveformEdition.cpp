@@ -1,5 +1,6 @@
 // What the waveform settings do in this edition: two tabs, the waveform page and the ramp
-// page; the download button and the hidden save button of the waveform page.
+// page; the hidden save button of the waveform page. Its download button runs the download
+// (WaveformDownload.cpp).
 
 #include "waveform/CDlgBoxing.h"
 
@@ -40,11 +41,6 @@ void CDlgBoxing::OnTcnSelchangeTab(NMHDR* /*pNMHDR*/, LRESULT* pResult)
         break;
     }
     *pResult = 0;
-}
-
-// The waveform download is not built yet.
-void CDlgBOXING2::OnBnClickedDownload()
-{
 }
 
 // The hidden button's save: the page as it stands, into the selected number's section.
