@@ -27,10 +27,10 @@ using waveform_testing::PulseItem;
 // The status poll's period in Vantrel.
 constexpr UINT PollPeriodMs = 600;
 
-// How far the laser's time stamps of a download's frames may stray from their pauses: late by
-// less than one more pause of 100 ms even on a loaded machine (the benchmark tells the real
-// figures), early only by the stamps' own delay.
-constexpr double LateToleranceMs = 95;
+// A frame arrives after it was sent, so its stamp lies at least as far from the click's start
+// as the pauses before it add up to. Between two frames the stamps may also come closer by
+// the delay of the earlier one, and later by a loaded machine's delays; a gap twice its pause
+// still shows a pause too many (the benchmark tells the real figures).
 constexpr double EarlyToleranceMs = 5;
 
 // The pulse waveform of the worked example: a flat top of 100 % from 1 to 9 ms.
@@ -164,14 +164,12 @@ TEST_P(WorkedExamples, GoOutByteForByteWithTheirPauses)
     // The click also redraws the page and saves the waveform, so only its lower bound is
     // the sum of the pauses.
     EXPECT_GE(clickMs, example.totalMs);
-    EXPECT_GE(msBetween(m_clickStart, record.front().time), example.leadMs - EarlyToleranceMs);
+    for (std::size_t i = 0; i < record.size(); ++i)
+        EXPECT_GE(msBetween(m_clickStart, record[i].time), example.leadMs + 200.0 * i)
+            << "frame " << i;
     EXPECT_GE(msBetween(record.back().time, m_clickEnd), example.tailMs - EarlyToleranceMs);
     for (std::size_t i = 1; i < record.size(); ++i)
-    {
-        const double gap = msBetween(record[i - 1].time, record[i].time);
-        EXPECT_GE(gap, 200 - EarlyToleranceMs) << "before frame " << i;
-        EXPECT_LE(gap, 200 + LateToleranceMs) << "before frame " << i;
-    }
+        EXPECT_LT(msBetween(record[i - 1].time, record[i].time), 2 * 200.0) << "frame " << i;
 
     EXPECT_TRUE(m_boxes.shown().empty());
     EXPECT_EQ(caption(), L"下发波形");
