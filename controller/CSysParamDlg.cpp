@@ -3,7 +3,6 @@
 #include "controller/CVantrelDlg.h"
 #include "protocol/Protocol.h"
 
-#include <algorithm>
 #include <iterator>
 
 namespace
@@ -40,15 +39,6 @@ const wchar_t* switchText(bool on)
     return on ? L"1" : L"0";
 }
 
-// The switch whose pair holds the radio, or null.
-const Switch* switchOfRadio(int radio)
-{
-    const auto found = std::find_if(
-        std::begin(Switches), std::end(Switches),
-        [radio](const Switch& sw) { return sw.enableRadio == radio || sw.disableRadio == radio; });
-    return found != std::end(Switches) ? found : nullptr;
-}
-
 } // namespace
 
 BEGIN_MESSAGE_MAP(CSysParamDlg, CDialogEx)
@@ -80,6 +70,7 @@ CSysParamDlg::~CSysParamDlg() = default;
 BOOL CSysParamDlg::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
+    m_bUnsavedEnablesSent = false;
     // The light mode is read but not shown: its radios are hidden.
     int lightMode = 0;
     m_cfgFile.ReadInt(Section, L"MC", lightMode);
@@ -146,6 +137,7 @@ void CSysParamDlg::OnSave()
     for (const Switch& sw : Switches)
         SaveSwitch(sw);
     SendEnableMasks();
+    m_bUnsavedEnablesSent = false;
 
     int percent = 0;
     if (!ReadEnergyCorrection(percent))
@@ -174,15 +166,31 @@ bool CSysParamDlg::ReadEnergyCorrection(int& percent)
     return false;
 }
 
-// The laser hears the operator's choice at the click: the clicked pair's bit follows its
-// "使能" radio before the masks go out. The main window's buttons wait for Save.
+// The laser hears the operator's choice at the click: every pair's bit follows its "使能"
+// radio, as Save derives it. The stored masks and the main window's buttons wait for Save.
 void CSysParamDlg::OnEnableRadio()
 {
-    const MSG* message = GetCurrentMessage();
-    if (message != nullptr)
-        if (const Switch* sw = switchOfRadio(LOWORD(message->wParam)))
-            SetSwitchBit(*sw, IsEnableTicked(*sw));
-    SendEnableMasks();
+    g_pMainDlg->SendFrame(enableMaskFrame(TickedMask(&CSysParamDlg::m_byShutterEnable),
+                                          TickedMask(&CSysParamDlg::m_byOptions)));
+    m_bUnsavedEnablesSent = true;
+}
+
+BYTE CSysParamDlg::TickedMask(BYTE CSysParamDlg::*mask) const
+{
+    BYTE ticked = 0;
+    for (const Switch& sw : Switches)
+        if (sw.mask == mask && IsEnableTicked(sw))
+            ticked = static_cast<BYTE>(ticked | sw.bit);
+    return ticked;
+}
+
+INT_PTR CSysParamDlg::DoModal()
+{
+    const INT_PTR result = CDialogEx::DoModal();
+    if (m_bUnsavedEnablesSent)
+        SendEnableMasks();
+    m_bUnsavedEnablesSent = false;
+    return result;
 }
 
 void CSysParamDlg::OnPulseMode()

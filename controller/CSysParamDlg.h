@@ -40,6 +40,11 @@ public:
     BYTE m_byOptions;       // second mask: ENABLE_WAVE_ADJUST, ENABLE_BEAM_SPLIT
     CReadWriteOperate m_cfgFile;
 
+    // However the dialog ends, a laser that heard enables from radio clicks since the opening
+    // or the last Save hears the stored masks again, so that it agrees with cfg.ini and the
+    // main window's buttons.
+    INT_PTR DoModal() override;
+
 protected:
     BOOL OnInitDialog() override;
 
@@ -60,8 +65,13 @@ private:
     void SetSwitchBit(const Switch& sw, bool on);
     bool IsEnableTicked(const Switch& sw) const;
     void SendEnableMasks();
+    // The mask as the ticked "使能" radios of its switches give it.
+    BYTE TickedMask(BYTE CSysParamDlg::*mask) const;
     void SetLightMode(bool pulse);
     // The energy correction as the edit holds it; false (after the range message) when it is
     // outside 80 to 120.
     bool ReadEnergyCorrection(int& percent);
+
+    // A radio click has sent masks other than the stored ones.
+    bool m_bUnsavedEnablesSent = false;
 };

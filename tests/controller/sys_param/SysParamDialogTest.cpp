@@ -1,5 +1,7 @@
 #include "tests/controller/sys_param/SysParamFixture.h"
 
+#include "platform/ui/UiApplication.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -377,8 +379,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Correction{"Empty", L"", L"100", {RangeMessage, SavedMessage}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// "取消" closes the dialog without writing or sending; an out-of-range correction is only
-// pointed out.
+// "取消" closes the dialog without writing; an out-of-range correction is only pointed out,
+// and a laser that heard a radio click hears the stored masks again.
 struct Cancelling
 {
     const char* name;
@@ -390,7 +392,7 @@ class CancelButton : public SysParamTest, public ::testing::WithParamInterface<C
 {
 };
 
-TEST_P(CancelButton, ClosesWithoutWritingOrSending)
+TEST_P(CancelButton, ClosesWithoutWritingAndRestoresTheStoredMasks)
 {
     openMainWindow("MAIN=1\r\nASSI1=1\r\nNUM=95\r\n");
     const std::string configBefore = configBytes();
@@ -406,8 +408,8 @@ TEST_P(CancelButton, ClosesWithoutWritingOrSending)
 
     EXPECT_EQ(m_boxes.texts(), GetParam().boxes);
     EXPECT_EQ(configBytes(), configBefore);
-    // Only the radio's click reached the laser.
-    EXPECT_EQ(framesReceived(CMD_ENABLE_MASK), std::vector<Frame>{enableMaskFrame(0x01, 0x00)});
+    EXPECT_EQ(framesReceived(CMD_ENABLE_MASK),
+              (std::vector<Frame>{enableMaskFrame(0x01, 0x00), enableMaskFrame(0x03, 0x00)}));
     EXPECT_EQ(shutterButtonsEnabled(), (std::vector<bool>{true, true, false, false}));
 }
 
@@ -461,8 +463,69 @@ INSTANTIATE_TEST_SUITE_P(
                                     { return platform::testing::clickCloseBox(&dlg); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// However the dialog ends without Save, a laser that heard a radio click hears the stored
+// masks again: those of the opening, or of the last Save. Laser, cfg.ini and the main window's
+// buttons then agree.
+class EndingAfterAClick : public SysParamTest, public ::testing::WithParamInterface<PlatformClose>
+{
+};
+
+TEST_P(EndingAfterAClick, SendsTheStoredMasksAgain)
+{
+    openMainWindow(MixedKeys); // shutters 0x0B, wave adjustment on
+    bool closed = false;
+    runDialog(
+        [&](CSysParamDlg& dlg)
+        {
+            clickButton(dlg, IDC_RADIO_MAIN_DISABLE);
+            clickButton(dlg, IDC_BTN_PARAM_SAVE);
+            // The dialog is active again once the box "保存成功！" has gone.
+            platform::UiApplication::runUntil([&] { return readyForInput(dlg); }, 5000);
+            clickButton(dlg, IDC_RADIO_SHUTTER2_ENABLE);
+            clickButton(dlg, IDC_RADIO_SHUTTER3_DISABLE);
+            closed = GetParam().close(dlg);
+        },
+        false);
+
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(framesReceived(CMD_ENABLE_MASK),
+              (std::vector<Frame>{enableMaskFrame(0x0A, 0x01), enableMaskFrame(0x0A, 0x01),
+                                  enableMaskFrame(0x0E, 0x01), enableMaskFrame(0x06, 0x01),
+                                  enableMaskFrame(0x0A, 0x01)}));
+    EXPECT_EQ(shutterButtonsEnabled(), (std::vector<bool>{false, true, false, true}));
+    EXPECT_EQ(systemKey(L"ASSI2"), L"0");
+    EXPECT_EQ(systemKey(L"ASSI3"), L"1");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Way, EndingAfterAClick,
+    ::testing::Values(PlatformClose{"CancelButton",
+                                    [](CSysParamDlg& dlg)
+                                    {
+                                        clickButton(dlg, IDC_BTN_PARAM_CANCEL);
+                                        return true;
+                                    }},
+                      PlatformClose{"EscapeKey", [](CSysParamDlg&)
+                                    { return platform::testing::pressKey(VK_ESCAPE); }},
+                      PlatformClose{"CloseBox", [](CSysParamDlg& dlg)
+                                    { return platform::testing::clickCloseBox(&dlg); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Opening again after such an end starts from the file, and a close without a click sends
+// nothing.
+TEST_F(SysParamDialog, ClosingWithoutAClickSendsNothingAgain)
+{
+    openMainWindow(MixedKeys);
+    runDialog([&](CSysParamDlg& dlg) { clickButton(dlg, IDC_RADIO_MAIN_DISABLE); });
+    runDialog([&](CSysParamDlg& dlg) { EXPECT_EQ(dlg.m_byShutterEnable, 0x0B); });
+
+    EXPECT_EQ(framesReceived(CMD_ENABLE_MASK),
+              (std::vector<Frame>{enableMaskFrame(0x0A, 0x01), enableMaskFrame(0x0B, 0x01)}));
+}
+
 // A click on an enable radio sends both masks at once, the clicked pair's bit following its
-// "使能" radio; the main window's buttons and cfg.ini stay as they were.
+// "使能" radio; the main window's buttons and cfg.ini stay as they were, and closing the
+// dialog without Save sends the stored masks (0x0B, 0x00) again.
 struct RadioClick
 {
     const char* name;
@@ -474,6 +537,8 @@ class EnableRadioClick : public SysParamTest, public ::testing::WithParamInterfa
 {
 };
 
+const Frame StoredMasks = enableMaskFrame(0x0B, 0x00);
+
 TEST_P(EnableRadioClick, SendsTheMasksWithTheClickedBitAndLeavesTheButtons)
 {
     // Shutter enables 0x0B, wave adjustment off.
@@ -484,7 +549,6 @@ TEST_P(EnableRadioClick, SendsTheMasksWithTheClickedBitAndLeavesTheButtons)
         [&](CSysParamDlg& dlg)
         {
             clickButton(dlg, GetParam().radio);
-            awaitFrames(CMD_ENABLE_MASK, GetParam().frames.size());
             ticked = dlg.IsDlgButtonChecked(GetParam().radio) == BST_CHECKED;
         });
 
@@ -496,15 +560,26 @@ TEST_P(EnableRadioClick, SendsTheMasksWithTheClickedBitAndLeavesTheButtons)
 
 INSTANTIATE_TEST_SUITE_P(
     Radio, EnableRadioClick,
-    ::testing::Values(
-        RadioClick{"MainShutterDisable", IDC_RADIO_MAIN_DISABLE, {enableMaskFrame(0x0A, 0x00)}},
-        RadioClick{"MainShutterEnableAgain", IDC_RADIO_MAIN_ENABLE, {enableMaskFrame(0x0B, 0x00)}},
-        RadioClick{"Shutter1Disable", IDC_RADIO_SHUTTER1_DISABLE, {enableMaskFrame(0x09, 0x00)}},
-        RadioClick{"Shutter2Enable", IDC_RADIO_SHUTTER2_ENABLE, {enableMaskFrame(0x0F, 0x00)}},
-        RadioClick{"Shutter3Disable", IDC_RADIO_SHUTTER3_DISABLE, {enableMaskFrame(0x03, 0x00)}},
-        RadioClick{"WaveAdjustEnable", IDC_RADIO_WAVE_ADJUST_ENABLE, {enableMaskFrame(0x0B, 0x01)}},
-        // The wave-adjust pair's "禁止" has no handler.
-        RadioClick{"WaveAdjustDisable", IDC_RADIO_WAVE_ADJUST_DISABLE, {}}),
+    ::testing::Values(RadioClick{"MainShutterDisable",
+                                 IDC_RADIO_MAIN_DISABLE,
+                                 {enableMaskFrame(0x0A, 0x00), StoredMasks}},
+                      RadioClick{"MainShutterEnableAgain",
+                                 IDC_RADIO_MAIN_ENABLE,
+                                 {enableMaskFrame(0x0B, 0x00), StoredMasks}},
+                      RadioClick{"Shutter1Disable",
+                                 IDC_RADIO_SHUTTER1_DISABLE,
+                                 {enableMaskFrame(0x09, 0x00), StoredMasks}},
+                      RadioClick{"Shutter2Enable",
+                                 IDC_RADIO_SHUTTER2_ENABLE,
+                                 {enableMaskFrame(0x0F, 0x00), StoredMasks}},
+                      RadioClick{"Shutter3Disable",
+                                 IDC_RADIO_SHUTTER3_DISABLE,
+                                 {enableMaskFrame(0x03, 0x00), StoredMasks}},
+                      RadioClick{"WaveAdjustEnable",
+                                 IDC_RADIO_WAVE_ADJUST_ENABLE,
+                                 {enableMaskFrame(0x0B, 0x01), StoredMasks}},
+                      // The wave-adjust pair's "禁止" has no handler.
+                      RadioClick{"WaveAdjustDisable", IDC_RADIO_WAVE_ADJUST_DISABLE, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The hidden light-mode pair: a click that leaves "脉冲" ticked, or leaves "连续" unticked,

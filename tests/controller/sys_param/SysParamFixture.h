@@ -108,9 +108,8 @@ protected:
         return focus != nullptr && focus->GetTopLevelParent() == &dlg;
     }
 
-    // Every send clears what the port has not yet put on the line, so a test lets each frame
-    // arrive before anything else is sent: this waits, dispatching nothing (no poll goes out
-    // meanwhile), until the laser has received `count` frames with this command.
+    // Waits, dispatching nothing (no poll goes out meanwhile), until the laser has received
+    // `count` frames with this command.
     bool awaitFrames(std::uint8_t command, std::size_t count)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
