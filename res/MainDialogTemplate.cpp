@@ -78,6 +78,7 @@ constexpr ShutterRow ShutterRows[] = {
     {IDC_BTN_SHUTTER2, L"光闸2", 281, false},     {IDC_BTN_SHUTTER3, L"光闸3", 300, false},
     {IDC_BTN_RED_LIGHT, L"红光", 319, true},
 };
+constexpr const ShutterRow& RedLightRow = ShutterRows[4];
 
 void addLamps(std::vector<ControlTemplate>& controls)
 {
@@ -111,16 +112,29 @@ void addControlGroup(std::vector<ControlTemplate>& controls)
     controls.push_back(text(IDC_STATIC_ALARM_TEXT, L"", 201, 309, 127, 8));
 }
 
+ControlTemplate outputButton(const ShutterRow& row)
+{
+    ControlTemplate button = pushButton(row.id, L"开启", 84, row.y, ButtonWidth, ButtonHeight);
+    if (!row.enabled)
+        button.styles |= style::Disabled;
+    return button;
+}
+
+// The first tab stop takes the first focus, so a stray Enter right after start-up presses it:
+// the red light, whose press is visible and harmless, rather than "清零" or a shutter.
+void addFirstTabStop(std::vector<ControlTemplate>& controls)
+{
+    controls.push_back(outputButton(RedLightRow));
+}
+
 void addShutters(std::vector<ControlTemplate>& controls)
 {
     controls.push_back(groupBox(L"光闸", 14, 224, 173, 117));
     for (const ShutterRow& row : ShutterRows)
     {
         controls.push_back(label(row.label, 24, 84, row.y + 3, 8));
-        ControlTemplate button = pushButton(row.id, L"开启", 84, row.y, ButtonWidth, ButtonHeight);
-        if (!row.enabled)
-            button.styles |= style::Disabled;
-        controls.push_back(button);
+        if (&row != &RedLightRow)
+            controls.push_back(outputButton(row));
     }
 }
 
@@ -139,6 +153,7 @@ void registerMainDialogTemplate()
     dialog.styles = dialogStyle::Popup | dialogStyle::Visible | dialogStyle::Caption |
                     dialogStyle::SysMenu | dialogStyle::ThickFrame | dialogStyle::MinimizeBox |
                     dialogStyle::MaximizeBox | dialogStyle::AppWindow;
+    addFirstTabStop(dialog.controls);
     dialog.controls.push_back(groupBox(L"系统状态", 14, 44, 342, 174));
     addLamps(dialog.controls);
     addReadouts(dialog.controls);

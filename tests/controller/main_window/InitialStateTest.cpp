@@ -330,3 +330,26 @@ TEST_F(ToolBar, BarsStayWhereTheyWerePlacedWhenTheWindowIsResized)
 }
 
 } // namespace
+
+namespace
+{
+
+// The first focus is on the red light: a stray Enter right after start-up switches it on
+// (visible and harmless) instead of pressing "清零" or a shutter.
+TEST_F(FirstState, FirstFocusAndAStrayEnterGoToTheRedLight)
+{
+    writeConfig("[SYSTEM]\r\nMAIN=1\r\n");
+    CVantrelDlg& dlg = createWindow();
+    dlg.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(platform::UiApplication::runUntil(
+        [&] { return CWnd::GetFocus() == item(IDC_BTN_RED_LIGHT); }, 5000));
+
+    ASSERT_TRUE(platform::testing::pressKey(VK_RETURN));
+    platform::UiApplication::runUntil(
+        [&] { return dlg.GetDlgItemText(IDC_BTN_RED_LIGHT) != L"开启"; }, 2000);
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_BTN_RED_LIGHT), L"关闭");
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_BTN_MAIN_SHUTTER), L"开启");
+    EXPECT_EQ(logLines(), (std::vector<std::string>{"open", "串口打开失败,关闭软件", "红光开启"}));
+}
+
+} // namespace
