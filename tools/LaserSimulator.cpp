@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <random>
 #include <unistd.h>
 
 namespace
@@ -168,6 +169,27 @@ void LaserSimulator::sendRaw(const Frame& bytes)
         m_outgoing.emplace(Clock::now(), bytes);
     }
     wake();
+}
+
+LaserSimulator::Clock::time_point LaserSimulator::sendNoise(Milliseconds duration)
+{
+    constexpr std::size_t PieceSize = 10;
+    constexpr Milliseconds PieceInterval{10};
+    std::minstd_rand random(1224);
+    const Clock::time_point start = Clock::now();
+    Clock::time_point due = start;
+    {
+        std::lock_guard lock(m_mutex);
+        for (; due - start < duration; due += PieceInterval)
+        {
+            Frame piece(PieceSize);
+            for (std::uint8_t& byte : piece)
+                byte = static_cast<std::uint8_t>(random());
+            m_outgoing.emplace(due, piece);
+        }
+    }
+    wake();
+    return due - PieceInterval;
 }
 
 void LaserSimulator::pullCable()

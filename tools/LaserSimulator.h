@@ -74,6 +74,9 @@ public:
     void setSilent(bool silent);
     // Writes bytes to the program at once, outside the frame rule.
     void sendRaw(const Frame& bytes);
+    // Line noise: random bytes (the same for every run) at about the line's speed, 10 every
+    // 10 ms from now on for `duration`, between the replies. Returns when the last piece is due.
+    Clock::time_point sendNoise(Milliseconds duration);
     // Closes the line for good: the program sees a hang-up and I/O errors. The laser cannot
     // be started again.
     void pullCable();

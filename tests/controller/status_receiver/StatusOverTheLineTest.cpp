@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -147,6 +148,100 @@ INSTANTIATE_TEST_SUITE_P(
                       Notification{"ErrorOnOwnPort", COMPORT_NOTIFY_ERROR, PortNumber, 7},
                       Notification{"UnknownKind", 0, PortNumber, 7}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A reply in two pieces, 6 bytes and then 7: the receiver's wait lets the rest of a reply
+// arrive before its one read, so a gap within the wait is evaluated and a longer one is not.
+struct SplitReply
+{
+    const char* name;
+    int gapMs;
+    bool evaluated;
+};
+
+class SplitReplies : public StatusOverTheLine, public ::testing::WithParamInterface<SplitReply>
+{
+};
+
+TEST_P(SplitReplies, AreEvaluatedOnlyWhenTheRestComesWithinTheWait)
+{
+    m_laser.setTemperature(40);
+    m_laser.setReplySplit(6, std::chrono::milliseconds(GetParam().gapMs));
+    openWindow();
+    const auto shown = [&] { return text(IDC_STATIC_TEMPERATURE) == L"激光器温度：40.0℃"; };
+
+    if (GetParam().evaluated)
+    {
+        EXPECT_TRUE(runUntil(shown));
+        return;
+    }
+    // Three polls answered in pieces, and the time for the last one's second piece.
+    ASSERT_TRUE(runUntil([&] { return m_laser.frameCount() >= 3; }));
+    platform::UiApplication::runFor(GetParam().gapMs + 400);
+    EXPECT_FALSE(shown());
+    EXPECT_EQ(text(IDC_STATIC_TEMPERATURE), L"");
+}
+
+INSTANTIATE_TEST_SUITE_P(Gap, SplitReplies,
+                         ::testing::Values(SplitReply{"WithinTheWait", 100, true},
+                                           SplitReply{"BeyondTheWait", 300, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What is queued when a read is ignored goes with it, so after noise or a backlog the next
+// reply arrives whole: a clean report is evaluated within two polls, and nothing that the
+// noise brought changes what the window shows or logs.
+class AfterNoise : public StatusOverTheLine
+{
+protected:
+    void SetUp() override
+    {
+        m_laser.setTemperature(40);
+        m_dlg_ = &openWindow();
+        ASSERT_TRUE(runUntil([&] { return text(IDC_STATIC_TEMPERATURE) == Before; }));
+        m_shownBefore = shownState(*m_dlg_);
+    }
+
+    std::size_t queries() const
+    {
+        const auto frames = m_laser.receivedFrames();
+        return static_cast<std::size_t>(std::count_if(
+            frames.begin(), frames.end(), [](const auto& frame) { return frame.bytes == Query; }));
+    }
+
+    // The laser's reports change once the line is quiet again; the polls until the window
+    // shows the change.
+    std::size_t pollsUntilTheNextReportShows()
+    {
+        EXPECT_EQ(shownState(*m_dlg_), m_shownBefore);
+        m_laser.setTemperature(41);
+        const std::size_t before = queries();
+        EXPECT_TRUE(runUntil([&] { return text(IDC_STATIC_TEMPERATURE) == After; }));
+        EXPECT_EQ(logLines(), std::vector<std::string>{"open"});
+        return queries() - before;
+    }
+
+    static constexpr const wchar_t* Before = L"激光器温度：40.0℃";
+    static constexpr const wchar_t* After = L"激光器温度：41.0℃";
+    CVantrelDlg* m_dlg_ = nullptr;
+    ShownState m_shownBefore;
+};
+
+TEST_F(AfterNoise, LineNoiseAtLineSpeed)
+{
+    const auto quiet = m_laser.sendNoise(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(runUntil([&] { return SteadyClock::now() > quiet; }));
+    EXPECT_LE(pollsUntilTheNextReportShows(), 2u);
+}
+
+// As after a long alarm prompt: many reports queued at once.
+TEST_F(AfterNoise, BacklogOfReports)
+{
+    Frame backlog;
+    const Frame report = statusReportFrame({0, SYS_INITIALISED, 40, 0, 0, 0});
+    for (int i = 0; i < 150; ++i)
+        backlog.insert(backlog.end(), report.begin(), report.end());
+    m_laser.sendRaw(backlog);
+    EXPECT_LE(pollsUntilTheNextReportShows(), 2u);
+}
 
 // With the cable pulled the window stays up and responsive and the timer keeps ticking; every
 // send reports failure.

@@ -457,6 +457,8 @@ TEST_F(StatusReceiver, AlarmPromptAppearsOnNinthConsecutiveReportAndOkClearsTheA
 
 // Cancel ends the report's evaluation at the prompt: the later fields are not evaluated, the
 // buffer is kept and the poll flag keeps its value; the prompt returns with the next report.
+// System bits 7 and 6 come before the prompt, so their lamps and the power button's caption
+// follow every report, cancelled or not.
 TEST_F(StatusReceiver, AlarmPromptCancelledEndsTheReportThere)
 {
     CVantrelDlg& dlg = window();
@@ -466,8 +468,8 @@ TEST_F(StatusReceiver, AlarmPromptCancelledEndsTheReportThere)
     dlg.m_bPollEnabled = 0;
     m_boxes.answerNext(IDCANCEL);
     m_boxes.answerNext(IDCANCEL);
-    const StatusReport alarmed{
-        STS_COMM, SYS_INITIALISED | SYS_ALARM | SYS_OPERATION_FAULT, 30, ALARM_TEMP_HIGH, 5, 0};
+    const StatusReport alarmed{STS_COMM, SYS_ALARM | SYS_OPERATION_FAULT, 30, ALARM_TEMP_HIGH, 5,
+                               0};
     const ShownState before = shownState(dlg);
 
     feedReport(alarmed);
@@ -475,6 +477,9 @@ TEST_F(StatusReceiver, AlarmPromptCancelledEndsTheReportThere)
     EXPECT_EQ(m_boxes.shown().size(), 1u);
     EXPECT_EQ(text(IDC_STATIC_TEMPERATURE), L"激光器温度：30.0℃");
     EXPECT_EQ(lamp(IDC_LAMP_COMM), yellow());
+    EXPECT_EQ(lamp(IDC_LAMP_INIT), red());
+    EXPECT_EQ(lamp(IDC_LAMP_LASER_STATE), red());
+    EXPECT_EQ(text(IDC_BTN_POWER), L"打开");
     const ShownState after = shownState(dlg);
     for (const int untouched : {4, 5}) // the operation-fault and alarm lamps
         EXPECT_EQ(after.lamps[untouched], before.lamps[untouched]) << LampIds[untouched];
@@ -487,8 +492,13 @@ TEST_F(StatusReceiver, AlarmPromptCancelledEndsTheReportThere)
     EXPECT_EQ(g_recvLength, 13);
     EXPECT_EQ(logLines(), (std::vector<std::string>{"open", "激光器报警"}));
 
-    feedReport(alarmed);
+    StatusReport initialisedAndOn = alarmed;
+    initialisedAndOn.systemBits |= SYS_INITIALISED | SYS_LASER_ON;
+    feedReport(initialisedAndOn);
     EXPECT_EQ(m_boxes.shown().size(), 2u);
+    EXPECT_EQ(lamp(IDC_LAMP_INIT), green());
+    EXPECT_EQ(lamp(IDC_LAMP_LASER_STATE), green());
+    EXPECT_EQ(text(IDC_BTN_POWER), L"关闭");
     EXPECT_EQ(text(IDC_STATIC_WELD_COUNT), L"");
     EXPECT_FALSE(m_laser.waitForFrame(CMD_CLEAR_ALARM, std::chrono::milliseconds(300)));
 }
