@@ -306,7 +306,8 @@ bool chooseMenuItem(CWnd* pWnd, UINT nID)
     if (frame == nullptr || blocked(frame))
         return false;
     const auto* menuBar = static_cast<ui::FrameWidget*>(frame)->menuBar();
-    if (menuBar == nullptr)
+    // A person reaches only the menu bar that the window shows.
+    if (menuBar == nullptr || menuBar->window() != frame)
         return false;
     for (QAction* action : menuBar->findChildren<QAction*>())
     {

@@ -42,7 +42,8 @@ bool clickToolBarButton(CWnd* pToolBar, int nIndex);
 // The toolbar button's tooltip as hovering shows it (empty when the owner gave none).
 CString hoverToolTip(CWnd* pToolBar, int nIndex);
 
-// The menu bar item with the command id, chosen as a person chooses it.
+// The menu bar item with the command id, chosen as a person chooses it in the window's own
+// menu bar.
 bool chooseMenuItem(CWnd* pWnd, UINT nID);
 // The button texts of the message box open now, left to right (empty when none is open).
 std::vector<CString> messageBoxButtonTexts();

@@ -103,8 +103,13 @@ void FrameWidget::setMenuBar(QMenuBar* menuBar)
     const QSize clientSize = m_client != nullptr ? m_client->size() : QSize();
     delete m_menuBar;
     m_menuBar = menuBar;
+    // A child of the frame, drawn above the client area; without a parent it would be a
+    // window of its own in the screen's corner.
     if (m_menuBar != nullptr)
+    {
+        m_menuBar->setParent(this);
         m_menuBar->show();
+    }
     // The menu bar lies outside the client area, which keeps its size.
     setClientSize(clientSize);
 }

@@ -1,11 +1,13 @@
 # shellcheck shell=bash
 # Helpers for the tests that run the real program in a real X server; sourced, not run.
-# Sourced with the test's arguments <vantrel> <laser-simulator>. Sourcing makes the test's
+# Sourced with the test's arguments <program> <laser-simulator>, the program being either
+# edition. Sourcing makes the test's
 # scratch folder `work`; at the test's exit, cleanup ends what the helpers started and removes
 # the folder.
 
 vantrel=$1
 simulator=$2
+program_name=$(basename "$vantrel")
 # The main window's caption.
 caption="QCW激光器控制软件"
 
@@ -84,7 +86,8 @@ make_program_folder() {
 
 # Starts the program in its folder; `program` is its pid.
 start_program() {
-    (cd "$app" && exec env LC_ALL=C.UTF-8 ./vantrel) >"$work/vantrel.out" 2>"$work/vantrel.err" &
+    (cd "$app" && exec env LC_ALL=C.UTF-8 "./$program_name") >"$work/vantrel.out" \
+        2>"$work/vantrel.err" &
     program=$!
     pids+=("$program")
 }
@@ -93,4 +96,17 @@ start_program() {
 find_window() {
     window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
     [ -n "$window" ]
+}
+
+# Presses Escape in the window $1, tried again should a key come before the focus, until the
+# command (the further arguments) succeeds; ten tries.
+press_escape_until() {
+    local target=$1
+    shift
+    for _ in $(seq 1 10); do
+        xdotool windowfocus --sync "$target" 2>/dev/null || true
+        xdotool key Escape
+        wait_for 3 "$@" && return 0
+    done
+    return 1
 }
