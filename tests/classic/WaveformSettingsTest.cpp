@@ -68,8 +68,10 @@ TEST_F(ClassicWaveformSettings, DownloadDoesNothingAtAll)
     }
     EXPECT_TRUE(m_boxes.shown().empty());
     EXPECT_EQ(configBytes(), before);
-    EXPECT_FALSE(m_laser.waitForFrameCount(frames + 1, std::chrono::milliseconds(300)))
-        << "a frame went out";
+    // A poll sent before the timer stopped may still arrive; nothing else may.
+    m_laser.waitForFrameCount(frames + 1, std::chrono::milliseconds(300));
+    for (const Frame& frame : framesFrom(frames))
+        EXPECT_EQ(frame, commandFrame(CMD_QUERY_STATUS)) << "a frame went out";
     m_dlg->m_dlgBoxing.DestroyWindow();
     EXPECT_EQ(configBytes(), before);
 }
