@@ -27,7 +27,7 @@ constexpr EditMember PowerEdits[WAVE_POINT_COUNT] = {
     &CDlgBOXING2::m_editPower13, &CDlgBOXING2::m_editPower14, &CDlgBOXING2::m_editPower15};
 
 constexpr int WaveNumberCount = 32;
-constexpr int LightModeContinuous = 0; // "连续", sorted first
+constexpr int LightModeContinuous = 0; // "连续"
 constexpr int LightModePulse = 1;      // "脉冲"
 
 bool isPointEdit(int id)
@@ -87,8 +87,9 @@ BOOL CDlgBOXING2::OnInitDialog()
         text.Format(L"%d", number);
         m_comboWaveNo.AddString(text);
     }
-    m_comboLightMode.AddString(L"脉冲");
-    m_comboLightMode.AddString(L"连续");
+    // The light modes stand at fixed places of the sorted list, whatever its collation says.
+    m_comboLightMode.InsertString(LightModeContinuous, L"连续");
+    m_comboLightMode.InsertString(LightModePulse, L"脉冲");
     ResetPoints();
     const CString waveNumber = g_pMainDlg->GetDlgItemText(IDC_STATIC_WAVE_NO);
     m_comboWaveNo.SelectString(0, waveNumber);

@@ -10,7 +10,7 @@ namespace
 {
 
 constexpr int WaveNumberCount = 32;
-constexpr int LightModeContinuous = 0; // "连续", sorted first
+constexpr int LightModeContinuous = 0; // "连续"
 constexpr int LightModePulse = 1;      // "脉冲"
 const wchar_t* const PulseText = L"脉冲";
 const wchar_t* const ContinuousText = L"连续";

@@ -45,13 +45,21 @@ END_MESSAGE_MAP()
 
 int CComboBox::AddString(const CString& text)
 {
-    QComboBox* combo = platform::ui::clientOf<QComboBox>(m_hWnd);
+    const QComboBox* combo = platform::ui::clientOf<QComboBox>(m_hWnd);
     if (combo == nullptr)
         return CB_ERR;
     const QString item = QString::fromStdWString(text);
-    const int place = isSorted(m_hWnd) ? sortedPlace(combo, item) : combo->count();
+    return InsertString(isSorted(m_hWnd) ? sortedPlace(combo, item) : combo->count(), text);
+}
+
+int CComboBox::InsertString(int nIndex, const CString& text)
+{
+    QComboBox* combo = platform::ui::clientOf<QComboBox>(m_hWnd);
+    if (combo == nullptr || nIndex < -1 || nIndex > combo->count())
+        return CB_ERR;
+    const int place = nIndex == -1 ? combo->count() : nIndex;
     const int current = combo->currentIndex();
-    combo->insertItem(place, item);
+    combo->insertItem(place, QString::fromStdWString(text));
     // Adding an item selects nothing on the platform.
     combo->setCurrentIndex(current >= place ? current + 1 : current);
     return place;

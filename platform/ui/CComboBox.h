@@ -11,6 +11,9 @@ class CComboBox : public CWnd
 public:
     // The index of the new item (its sorted place in a sorted list), or CB_ERR.
     int AddString(const CString& text);
+    // The index of the new item placed at nIndex (-1: at the end), in a sorted list too, or
+    // CB_ERR for an index past the end.
+    int InsertString(int nIndex, const CString& text);
     int GetCount() const;
     int GetCurSel() const;
     // -1 clears the selection; returns CB_ERR for an index out of range.

@@ -146,6 +146,23 @@ TEST_F(Controls, SortedComboBoxKeepsPinyinOrder)
     EXPECT_EQ(box->GetCurSel(), CB_ERR) << "adding selects nothing";
 }
 
+TEST_F(Controls, InsertedItemsKeepTheirPlaceInASortedComboBox)
+{
+    CComboBox* box = combo(IDC_COMBO);
+    EXPECT_EQ(box->InsertString(0, L"b"), 0);
+    EXPECT_EQ(box->InsertString(0, L"c"), 0);
+    EXPECT_EQ(box->InsertString(-1, L"a"), 2);
+    EXPECT_EQ(box->InsertString(4, L"d"), CB_ERR) << "past the end";
+    const wchar_t* const expected[] = {L"c", L"b", L"a"};
+    ASSERT_EQ(box->GetCount(), 3);
+    for (int i = 0; i < 3; ++i)
+    {
+        CString text;
+        box->GetLBText(i, text);
+        EXPECT_EQ(text, expected[i]) << i;
+    }
+}
+
 TEST_F(Controls, SelectStringFindsTheFirstItemBeginningWithTheTextAfterTheStart)
 {
     CComboBox* box = combo(IDC_LIST);
