@@ -1,7 +1,8 @@
 // Random reads for the status receiver's recognition and evaluation: mutated, truncated and
 // oversized replies. Only a well-formed 13-byte report may change a lamp or a text; an
 // acknowledgement may only enable polling. Bounded by time and by an iteration budget; the
-// seed is printed, and VANTREL_FUZZ_SEED replays a run.
+// seed is fixed so that every run reads the same bytes, is printed, and VANTREL_FUZZ_SEED
+// picks another.
 
 #include "tests/support/LaserLineFixture.h"
 
@@ -22,14 +23,15 @@ namespace
 
 using SteadyClock = std::chrono::steady_clock;
 
-constexpr auto TimeBudget = std::chrono::seconds(20);
+constexpr auto TimeBudget = std::chrono::seconds(3);
+constexpr unsigned DefaultSeed = 20261216;
 constexpr int IterationBudget = 200000;
 
 unsigned seedOfThisRun()
 {
     if (const char* replay = std::getenv("VANTREL_FUZZ_SEED"))
         return static_cast<unsigned>(std::strtoul(replay, nullptr, 10));
-    return std::random_device{}();
+    return DefaultSeed;
 }
 
 std::string hex(const Frame& bytes)

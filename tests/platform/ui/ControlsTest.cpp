@@ -238,6 +238,8 @@ TEST_F(Controls, DlgItemIntReadsTheLeadingNumber)
         {L"2147483648", TRUE, 0, FALSE},
         {L"-2147483648", TRUE, INT_MIN, TRUE},
         {L"-5", FALSE, 0, FALSE},
+        {L"4294967295", FALSE, -1, TRUE},
+        {L"4294967296", FALSE, 0, FALSE},
     };
     for (const Case& c : cases)
     {
