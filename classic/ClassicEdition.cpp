@@ -25,15 +25,7 @@ ON_NOTIFY(NM_CUSTOMDRAW, IDC_PROGRESS_TEMP, &CVantrelDlg::OnCustomDrawTemp)
 ON_BN_CLICKED(IDC_BTN_ADVANCED, &CVantrelDlg::OnAdvancedSettings)
 END_EDITION_MESSAGE_MAP()
 
-CVantrelDlg::EditionState* CVantrelDlg::CreateEditionState()
-{
-    return new EditionState;
-}
-
-void CVantrelDlg::EditionStateDeleter::operator()(EditionState* state) const
-{
-    delete state;
-}
+DEFINE_EDITION_STATE()
 
 // The gauge paints itself.
 void CVantrelDlg::DoDataExchange(CDataExchange* pDX)

@@ -14,8 +14,6 @@
 namespace
 {
 
-// Lets the rest of a reply arrive before the one read.
-constexpr unsigned ReplySettleMs = 5;
 constexpr unsigned SystemBitsDelayMs = 10;
 // Every waveform of the store has its light mode in its own section.
 constexpr int HighestWaveSection = 31;
@@ -94,22 +92,18 @@ private:
 
 } // namespace
 
-LRESULT CVantrelDlg::OnSerialData(WPARAM wParam, LPARAM lParam)
+// Lets the rest of a reply arrive before the one read.
+unsigned CVantrelDlg::ReplySettleMs()
 {
-    if (StatusReceiver(*this).readReply(wParam, lParam, ReplySettleMs))
-        ProcessReceivedReply();
-    return 0;
+    return 5;
 }
 
 // Each read stands alone and is recognised by its type byte and its exact length; the
 // 13-byte report of the newer controller means nothing here.
-void CVantrelDlg::ProcessReceivedReply()
+bool CVantrelDlg::EvaluateStatusReport()
 {
-    StatusReceiver receiver(*this);
-    if (receiver.takeAcknowledgement())
-        return;
-    if (isReply(RSP_STATUS_SHORT))
-        ShortReportEvaluation(*this).run();
-    else
-        receiver.ignoreRead();
+    if (!isReply(RSP_STATUS_SHORT))
+        return false;
+    ShortReportEvaluation(*this).run();
+    return true;
 }

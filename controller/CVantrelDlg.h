@@ -33,7 +33,7 @@ constexpr UINT_PTR POLL_TIMER_ID = 1124;
 //   - its own message-map entries with BEGIN_EDITION_MESSAGE_MAP (controller/EditionMessageMap.h),
 //     looked up after the shared entries,
 //   - the handlers under "Bound by one edition only" that its map binds.
-// It builds its OnInitDialog and OnSerialData from the shared steps declared here and in
+// It builds its OnInitDialog and its report's evaluation from the shared steps declared here and in
 // controller/StatusReceiver.h.
 class CVantrelDlg : public CDialogEx
 {
@@ -73,9 +73,13 @@ public:
     // Sends one whole frame through m_ComPort; 1 when it was written, else 0.
     int SendFrame(Frame frame);
 
-    // Defined by the edition.
-    // Recognises and evaluates the read that stands in g_recvBuffer / g_recvLength.
+    // Recognises and evaluates the read that stands in g_recvBuffer / g_recvLength: an
+    // acknowledgement, the edition's status report, or a read to ignore.
     void ProcessReceivedReply();
+
+    // Defined by the edition.
+    // Evaluates the read when it is the edition's status report; false for any other read.
+    bool EvaluateStatusReport();
     // A line of the shared commands' log (power, shutters, pilot light, a failed port open):
     // Vantrel writes it to its log, VantrelClassic keeps none.
     void LogLine(const CString& text);
@@ -102,7 +106,8 @@ protected:
     // Defined by the edition.
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
-    afx_msg LRESULT OnSerialData(WPARAM wParam, LPARAM lParam);
+    // How long the notified window lets the rest of a reply arrive before its one read.
+    static unsigned ReplySettleMs();
     static EditionState* CreateEditionState();
     static std::span<const ColouredText> ColouredTexts();
 
@@ -124,6 +129,7 @@ protected:
     void OpenSerialPort();
     void AddTrayIcon();
 
+    afx_msg LRESULT OnSerialData(WPARAM wParam, LPARAM lParam);
     afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
     afx_msg void OnPaint();
     afx_msg HCURSOR OnQueryDragIcon();

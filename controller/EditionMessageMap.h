@@ -18,3 +18,15 @@
         static const AFX_MSGMAP_ENTRY entries[] = {
 
 #define END_EDITION_MESSAGE_MAP() END_MESSAGE_MAP()
+
+// The edition's state is made and deleted where its class is complete: each edition unit
+// writes DEFINE_EDITION_STATE() once.
+#define DEFINE_EDITION_STATE()                                                                     \
+    CVantrelDlg::EditionState* CVantrelDlg::CreateEditionState()                                   \
+    {                                                                                              \
+        return new EditionState;                                                                   \
+    }                                                                                              \
+    void CVantrelDlg::EditionStateDeleter::operator()(EditionState* state) const                   \
+    {                                                                                              \
+        delete state;                                                                              \
+    }

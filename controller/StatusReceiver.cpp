@@ -162,3 +162,19 @@ void StatusReceiver::finishReport()
     clearReceiveBuffer();
     m_dlg.m_bPollEnabled = 1;
 }
+
+LRESULT CVantrelDlg::OnSerialData(WPARAM wParam, LPARAM lParam)
+{
+    if (StatusReceiver(*this).readReply(wParam, lParam, ReplySettleMs()))
+        ProcessReceivedReply();
+    return 0;
+}
+
+void CVantrelDlg::ProcessReceivedReply()
+{
+    StatusReceiver receiver(*this);
+    if (receiver.takeAcknowledgement())
+        return;
+    if (!EvaluateStatusReport())
+        receiver.ignoreRead();
+}

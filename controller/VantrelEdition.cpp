@@ -16,15 +16,7 @@ BEGIN_EDITION_MESSAGE_MAP()
 ON_BN_CLICKED(IDC_BTN_RESET_COUNTER, &CVantrelDlg::OnResetCounter)
 END_EDITION_MESSAGE_MAP()
 
-CVantrelDlg::EditionState* CVantrelDlg::CreateEditionState()
-{
-    return new EditionState;
-}
-
-void CVantrelDlg::EditionStateDeleter::operator()(EditionState* state) const
-{
-    delete state;
-}
+DEFINE_EDITION_STATE()
 
 void CVantrelDlg::DoDataExchange(CDataExchange* pDX)
 {

@@ -21,8 +21,6 @@ int g_warnCount = 0;
 namespace
 {
 
-// Lets the rest of a reply arrive before the one read.
-constexpr unsigned ReplySettleMs = 200;
 constexpr unsigned SystemBitsDelayMs = 10;
 // A condition shows from this consecutive report on.
 constexpr int DebounceReports = 9;
@@ -154,21 +152,17 @@ private:
 
 } // namespace
 
-LRESULT CVantrelDlg::OnSerialData(WPARAM wParam, LPARAM lParam)
+// Lets the rest of a reply arrive before the one read.
+unsigned CVantrelDlg::ReplySettleMs()
 {
-    if (StatusReceiver(*this).readReply(wParam, lParam, ReplySettleMs))
-        ProcessReceivedReply();
-    return 0;
+    return 200;
 }
 
 // Each read stands alone and is recognised by its type byte and its exact length.
-void CVantrelDlg::ProcessReceivedReply()
+bool CVantrelDlg::EvaluateStatusReport()
 {
-    StatusReceiver receiver(*this);
-    if (receiver.takeAcknowledgement())
-        return;
-    if (isReply(RSP_STATUS))
-        ReportEvaluation(*this).run();
-    else
-        receiver.ignoreRead();
+    if (!isReply(RSP_STATUS))
+        return false;
+    ReportEvaluation(*this).run();
+    return true;
 }
