@@ -3,7 +3,7 @@
 // Vantrel's main window against the simulated laser (SimulatedLaserFixture.h), with the
 // receiver's debounce counters started afresh for each test as well.
 
-#include "controller/VantrelStatusReceiver.h"
+#include "vantrel/VantrelStatusReceiver.h"
 #include "tests/support/SimulatedLaserFixture.h"
 
 #include <vector>

@@ -1,4 +1,4 @@
-#include "waveform/WaveformChecks.h"
+#include "vantrel/WaveformChecks.h"
 
 #include "waveform/PointText.h"
 

@@ -2,10 +2,10 @@
 // acknowledgements and the 13-byte status report, and shows the report in the lamps and
 // texts, with the faults and alarms debounced and logged.
 
-#include "controller/VantrelStatusReceiver.h"
+#include "vantrel/VantrelStatusReceiver.h"
 
 #include "controller/StatusReceiver.h"
-#include "controller/VantrelEdition.h"
+#include "vantrel/VantrelEdition.h"
 #include "platform/system/Clock.h"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 #include "platform/system/Clock.h"
 #include "waveform/CDlgBOXING2.h"
 #include "waveform/PointText.h"
-#include "waveform/WaveformChecks.h"
+#include "vantrel/WaveformChecks.h"
 
 #include <optional>
 #include <vector>

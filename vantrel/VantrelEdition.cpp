@@ -1,7 +1,7 @@
 // What Vantrel's main window alone does: its initialisation with the log and the two-button
 // toolbar, its 600 ms poll, its log lines, the weld-counter reset and its text colours.
 
-#include "controller/VantrelEdition.h"
+#include "vantrel/VantrelEdition.h"
 
 #include "controller/EditionMessageMap.h"
 
