@@ -24,9 +24,8 @@ constexpr UINT_PTR POLL_TIMER_ID = 1124;
 // Both programs build this one class. This header and the controller library
 // (vantrel_controller) hold what both editions share. What one edition alone does lives in
 // that edition's unit, an OBJECT library that the program links together with
-// vantrel_controller: vantrel_edition (controller/VantrelEdition.*,
-// controller/VantrelStatusReceiver.*) for Vantrel, classic/ for VantrelClassic. An edition
-// unit defines:
+// vantrel_controller: vantrel/ for Vantrel, classic/ for VantrelClassic. An edition unit
+// defines:
 //   - the members under "Defined by the edition" below,
 //   - CVantrelDlg::EditionState, the state that only that edition keeps (Vantrel's log; the
 //     classic window's gauge and start-up window), reached through m_edition,
