@@ -1,18 +1,47 @@
 #include "platform/ui/UiApplication.h"
 
 #include "platform/ui/Message.h"
+#include "platform/ui/ProcessExit.h"
 #include "platform/ui/detail/SendInbox.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QString>
 #include <QTimer>
 
 #include <clocale>
 
 namespace platform
 {
+
+namespace
+{
+
+// The status with which the windowing system ends the process when its display goes away.
+constexpr UINT LostDisplayExitCode = 1;
+
+QtMessageHandler previousMessageHandler = nullptr;
+
+// Qt's X11 plugin tells of a lost display connection (the server ended, the session closed)
+// with this warning and then calls exit() from inside the event loop. exit() would destroy
+// the static objects under the live windows and the port's reader thread, so the process ends
+// at once instead, as ExitProcess ends it.
+bool tellsOfLostDisplay(const QString& message)
+{
+    return message.startsWith(QLatin1String("The X11 connection broke"));
+}
+
+void handleQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (previousMessageHandler != nullptr)
+        previousMessageHandler(type, context, message);
+    if (tellsOfLostDisplay(message))
+        ExitProcess(LostDisplayExitCode);
+}
+
+} // namespace
 
 struct UiApplication::Impl
 {
@@ -23,12 +52,14 @@ struct UiApplication::Impl
 UiApplication::UiApplication(int& argc, char** argv) : m_impl(std::make_unique<Impl>(argc, argv))
 {
     std::setlocale(LC_ALL, "");
+    previousMessageHandler = qInstallMessageHandler(handleQtMessage);
     detail::startServingSends();
 }
 
 UiApplication::~UiApplication()
 {
     detail::stopServingSends();
+    qInstallMessageHandler(previousMessageHandler);
 }
 
 bool UiApplication::pumpOne()
