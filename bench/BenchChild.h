@@ -49,6 +49,20 @@ inline void signalReady()
     }
 }
 
+// Starts the program with the arguments in the present environment; its pid, or 0 when it
+// could not be started.
+inline pid_t startChild(const std::string& program, const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+        return 0;
+    return pid;
+}
+
 // Runs the program with the arguments and waits for its end.
 inline ChildFigures runChild(const std::string& program, const std::vector<std::string>& arguments)
 {
@@ -58,18 +72,11 @@ inline ChildFigures runChild(const std::string& program, const std::vector<std::
         return figures;
     ::setenv(ReadyFdVariable, std::to_string(ready[1]).c_str(), 1);
 
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-
     const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int spawned =
-        ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    const pid_t pid = startChild(program, arguments);
     ::close(ready[1]);
     ::unsetenv(ReadyFdVariable);
-    if (spawned != 0)
+    if (pid == 0)
     {
         ::close(ready[0]);
         return figures;

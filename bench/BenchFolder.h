@@ -36,6 +36,20 @@ public:
     BenchFolder(const BenchFolder&) = delete;
     BenchFolder& operator=(const BenchFolder&) = delete;
 
+    // Copies the program and the shared libraries beside it into the folder, which becomes
+    // its program folder; the copy's path, or empty when a copy failed.
+    std::string installProgram(const std::filesystem::path& program) const
+    {
+        const std::filesystem::path folder = m_path;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(program.parent_path()))
+            if (entry.path().extension() == ".so" &&
+                !std::filesystem::copy_file(entry.path(), folder / entry.path().filename(), error))
+                return {};
+        const std::filesystem::path copy = folder / program.filename();
+        return std::filesystem::copy_file(program, copy, error) ? copy.string() : std::string();
+    }
+
     // Empty when the folder could not be made.
     const std::string& path() const { return m_path; }
 

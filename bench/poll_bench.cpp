@@ -1,7 +1,9 @@
-// Measures, in one run, the program left idle against the simulated laser: the status polls it
-// sends, their mean period against the timer's 600 ms, and the process's CPU time beside an
-// empty dialog shown as long through the same layer (the baseline of main_window_bench), each
-// in a child process of its own.
+// Measures, in one run and one X server, the two editions left idle in their own message
+// loop, each the real program in a folder of its own polling a simulated laser of its own,
+// beside an empty dialog with a 600 ms timer in its modal loop, the floor. For each: its CPU
+// time as a share of one core and its context switches, per second and per report (per tick
+// for the dialog), summed over every thread over the same seconds, and the polls it sent
+// against its timer's period.
 //   poll_bench [seconds]   (default 10)
 
 #include "bench/BenchChild.h"
@@ -9,10 +11,9 @@
 #include "bench/BenchLaser.h"
 #include "bench/EmptyDialog.h"
 #include "bench/PollRecord.h"
-#include "controller/CVantrelDlg.h"
-#include "platform/system/ProgramFolder.h"
+#include "bench/TaskCounters.h"
+#include "bench/XServer.h"
 #include "platform/ui/UiApplication.h"
-#include "res/VantrelResources.h"
 #include "tools/LaserSimulator.h"
 
 #include <algorithm>
@@ -20,79 +21,184 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <signal.h>
+#include <sys/wait.h>
 
 namespace
 {
 
 constexpr int PortNumber = 1;
+constexpr UINT_PTR TickTimer = 1;
+constexpr UINT TickMs = 600;
+// Each program has finished its start-up by then; counting begins.
+constexpr auto WarmUp = std::chrono::seconds(3);
 
-void showIdle(CDialog& dialog, UINT templateId, unsigned idleMs)
+// The floor: a dialog that does nothing but receive its timer's ticks.
+class TickingDialog : public CDialogEx
 {
-    dialog.Create(templateId);
-    bench::signalReady();
-    platform::UiApplication::runFor(idleMs);
-}
+public:
+    TickingDialog() : CDialogEx(bench::EmptyDialogTemplate) {}
 
-// The window, made as the program makes it, is left alone for the given time.
-int runCase(const std::string& kind, const std::string& folder, unsigned idleMs, char* program)
+protected:
+    BOOL OnInitDialog() override
+    {
+        CDialogEx::OnInitDialog();
+        SetTimer(TickTimer, TickMs);
+        return TRUE;
+    }
+};
+
+int runTickingDialog(char* program)
 {
     int argc = 1;
     char* argv[] = {program, nullptr};
     platform::UiApplication application(argc, argv);
-    if (kind == "main")
-    {
-        platform::setProgramFolderForTesting(folder);
-        registerVantrelResources();
-        CVantrelDlg dialog;
-        showIdle(dialog, CVantrelDlg::IDD, idleMs);
-    }
-    else
-    {
-        bench::registerEmptyDialogs();
-        CDialogEx dialog(bench::EmptyDialogTemplate);
-        showIdle(dialog, bench::EmptyDialogTemplate, idleMs);
-    }
-    // The program ends so too: no destructor runs.
-    ExitProcess(0);
+    bench::registerEmptyDialogs();
+    TickingDialog dialog;
+    dialog.DoModal();
     return 0;
 }
+
+// One measured process: a real edition with its laser, or the floor without one.
+struct Subject
+{
+    std::string name;
+    double periodMs = 0;
+    std::unique_ptr<bench::BenchFolder> folder;
+    std::unique_ptr<LaserSimulator> laser;
+    pid_t pid = 0;
+    bench::ProcessCounters before;
+    bench::ProcessCounters after;
+};
+
+using TimePoint = LaserSimulator::Clock::time_point;
+
+std::string besideThisProgram(const std::string& name)
+{
+    const std::string own = bench::ownProgram();
+    return own.substr(0, own.rfind('/') + 1) + name;
+}
+
+// The edition, copied into a program folder of its own, polls a laser of its own.
+bool startEdition(Subject& subject, const std::string& program, bool shortReports)
+{
+    subject.folder = std::make_unique<bench::BenchFolder>(PortNumber);
+    subject.laser = std::make_unique<LaserSimulator>();
+    subject.laser->setShortReports(shortReports);
+    const std::string copy = subject.folder->path().empty()
+                                 ? std::string()
+                                 : subject.folder->installProgram(besideThisProgram(program));
+    if (copy.empty())
+    {
+        std::printf("%s could not be copied into a program folder\n", program.c_str());
+        return false;
+    }
+    if (!bench::startLaser(*subject.laser, PortNumber))
+        return false;
+    subject.pid = bench::startChild(copy, {});
+    return subject.pid != 0;
+}
+
+// The polls the laser received between the two times.
+std::vector<TimePoint> pollsBetween(const LaserSimulator& laser, TimePoint from, TimePoint to)
+{
+    std::vector<TimePoint> polls = bench::pollTimes(laser);
+    std::erase_if(polls, [&](TimePoint poll) { return poll < from || poll > to; });
+    return polls;
+}
+
+// Still running at the end of the counting, then ended.
+bool endChild(pid_t pid)
+{
+    const bool running = pid != 0 && ::waitpid(pid, nullptr, WNOHANG) == 0;
+    if (running)
+    {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+    return running;
+}
+
+struct Row
+{
+    bench::TaskCounters cost;
+    double reports = 0;
+};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 5 && std::strcmp(argv[1], "--child") == 0)
-        return runCase(argv[2], argv[3], static_cast<unsigned>(std::atoi(argv[4])), argv[0]);
+    if (argc == 2 && std::strcmp(argv[1], "--ticking-dialog") == 0)
+        return runTickingDialog(argv[0]);
 
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
-    const std::string idleMs = std::to_string(seconds * 1000);
-    bench::prepareChildEnvironment();
-    const bench::BenchFolder benchFolder(PortNumber);
-    const std::string& folder = benchFolder.path();
-    if (folder.empty())
+    const bench::XServer x;
+    if (x.display().empty())
         return 1;
+    ::setenv("DISPLAY", x.display().c_str(), 1);
+    ::unsetenv("QT_QPA_PLATFORM");
+    ::setenv("LC_ALL", "C.UTF-8", 1);
 
-    const bench::ChildFigures empty =
-        bench::runChild(bench::ownProgram(), {"--child", "empty", folder, idleMs});
+    std::vector<Subject> subjects(3);
+    subjects[0].name = "empty dialog";
+    subjects[0].periodMs = TickMs;
+    subjects[0].pid = bench::startChild(bench::ownProgram(), {"--ticking-dialog"});
+    subjects[1].name = "vantrel";
+    subjects[1].periodMs = 600;
+    subjects[2].name = "vantrel-classic";
+    subjects[2].periodMs = 400;
+    bool ok = subjects[0].pid != 0 && startEdition(subjects[1], "vantrel", false) &&
+              startEdition(subjects[2], "vantrel-classic", true);
 
-    LaserSimulator laser;
-    if (!bench::startLaser(laser, PortNumber))
-        return 1;
-    const bench::ChildFigures main =
-        bench::runChild(bench::ownProgram(), {"--child", "main", folder, idleMs});
+    std::this_thread::sleep_for(WarmUp);
+    const TimePoint from = LaserSimulator::Clock::now();
+    for (Subject& subject : subjects)
+        subject.before = bench::sampleProcess(subject.pid);
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    for (Subject& subject : subjects)
+        subject.after = bench::sampleProcess(subject.pid);
+    const TimePoint to = LaserSimulator::Clock::now();
+    const double counted = std::chrono::duration<double>(to - from).count();
 
-    const auto polls = bench::pollTimes(laser);
-    const int expectedLow = seconds * 1000 / 600;
-    std::printf("main window idle against the simulated laser for %d s\n", seconds);
-    std::printf("polls sent: %zu (expect %d or %d)\n", polls.size(), expectedLow, expectedLow + 1);
-    std::printf("mean poll period: %.1f ms beside the timer's 600 ms, ratio %.3f\n",
-                bench::meanPeriodMs(polls), bench::meanPeriodMs(polls) / 600.0);
-    std::printf("CPU time: %.1f ms beside %.1f ms of an empty dialog, ratio %.2f\n", main.cpuMs,
-                empty.cpuMs, empty.cpuMs > 0 ? main.cpuMs / empty.cpuMs : 0.0);
-    const bool ok = main.ok && empty.ok;
+    std::printf("idle for %.1f s in one X server (%s), each edition polling its own laser\n",
+                counted, x.display().c_str());
+    std::printf("%-16s %10s %11s %8s %12s %12s %12s\n", "", "CPU %", "switches/s", "reports",
+                "CPU ms/rep", "switches/rep", "period ms");
+    std::vector<Row> rows;
+    for (Subject& subject : subjects)
+    {
+        Row row;
+        row.cost = bench::costBetween(subject.before, subject.after);
+        double period = subject.periodMs;
+        if (subject.laser)
+        {
+            const std::vector<TimePoint> polls = pollsBetween(*subject.laser, from, to);
+            row.reports = static_cast<double>(polls.size());
+            period = bench::meanPeriodMs(polls);
+        }
+        else
+            row.reports = counted * 1000.0 / subject.periodMs;
+        ok = endChild(subject.pid) && ok;
+        const double reports = std::max(row.reports, 1.0);
+        std::printf("%-16s %10.3f %11.1f %8.0f %12.3f %12.1f %12.1f\n", subject.name.c_str(),
+                    row.cost.cpuMs / counted / 10.0, row.cost.switches / counted, row.reports,
+                    row.cost.cpuMs / reports, row.cost.switches / reports, period);
+        rows.push_back(row);
+    }
+    const auto cpuPerReport = [](const Row& row) { return row.cost.cpuMs / row.reports; };
+    std::printf("vantrel's CPU beside the empty dialog's: %.1fx (aim within 2x)\n",
+                rows[1].cost.cpuMs / rows[0].cost.cpuMs);
+    std::printf("vantrel's context switches per report: %.1f (aim at most 10)\n",
+                rows[1].cost.switches / rows[1].reports);
+    std::printf("vantrel-classic's CPU per report beside vantrel's: %.2fx (aim within 1.2x)\n",
+                cpuPerReport(rows[2]) / cpuPerReport(rows[1]));
     if (!ok)
-        std::puts("a child did not reach the end of its initialisation or did not end with 0");
+        std::puts("a program did not start or did not run to the end of the counting");
     return ok ? 0 : 1;
 }

@@ -1,0 +1,70 @@
+#pragma once
+
+// What each thread of a running process has cost so far, read from /proc: its time on a CPU
+// (schedstat, in nanoseconds) and its context switches, voluntary and not (status). Sampled
+// twice, the difference is what the process cost in between, the threads that started in
+// between included.
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <system_error>
+
+#include <sys/types.h>
+
+namespace bench
+{
+
+struct TaskCounters
+{
+    double cpuMs = 0;
+    long switches = 0;
+};
+
+// By thread id.
+using ProcessCounters = std::map<long, TaskCounters>;
+
+inline TaskCounters readTask(const std::filesystem::path& task)
+{
+    TaskCounters counters;
+    unsigned long long runNs = 0;
+    if (std::ifstream(task / "schedstat") >> runNs)
+        counters.cpuMs = static_cast<double>(runNs) / 1e6;
+    std::ifstream status(task / "status");
+    for (std::string line; std::getline(status, line);)
+    {
+        long count = 0;
+        if (std::sscanf(line.c_str(), "voluntary_ctxt_switches: %ld", &count) == 1 ||
+            std::sscanf(line.c_str(), "nonvoluntary_ctxt_switches: %ld", &count) == 1)
+            counters.switches += count;
+    }
+    return counters;
+}
+
+inline ProcessCounters sampleProcess(pid_t pid)
+{
+    ProcessCounters counters;
+    std::error_code error;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error))
+        counters[std::stol(task.path().filename().string())] = readTask(task.path());
+    return counters;
+}
+
+// A thread that ended in between is not counted; one that started is counted whole.
+inline TaskCounters costBetween(const ProcessCounters& before, const ProcessCounters& after)
+{
+    TaskCounters cost;
+    for (const auto& [tid, now] : after)
+    {
+        const auto then = before.find(tid);
+        const TaskCounters start = then != before.end() ? then->second : TaskCounters{};
+        cost.cpuMs += now.cpuMs - start.cpuMs;
+        cost.switches += now.switches - start.switches;
+    }
+    return cost;
+}
+
+} // namespace bench
