@@ -15,8 +15,6 @@ namespace
 {
 
 constexpr unsigned SystemBitsDelayMs = 10;
-// Every waveform of the store has its light mode in its own section.
-constexpr int HighestWaveSection = 31;
 
 // A system bit whose lamp is red while the bit is set.
 struct ShownFault
@@ -44,7 +42,7 @@ public:
 
     void run()
     {
-        showWaveform(m_report[SHORT_STATUS_WAVE_NUMBER], HighestWaveSection);
+        showWaveform(m_report[SHORT_STATUS_WAVE_NUMBER]);
         m_edition.m_progressTemp.SetPos(m_report[STATUS_TEMPERATURE]);
         showTemperature(m_report[STATUS_TEMPERATURE]);
         showStateLamps(m_report[STATUS_STATE_BITS]);

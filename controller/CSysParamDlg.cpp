@@ -2,6 +2,7 @@
 
 #include "controller/CVantrelDlg.h"
 #include "protocol/Protocol.h"
+#include "waveform/WaveformTerms.h"
 
 #include <iterator>
 
@@ -206,7 +207,8 @@ void CSysParamDlg::OnContinuousMode()
 // The poll flag stays as it is: the status replies go on interleaving with this frame.
 void CSysParamDlg::SetLightMode(bool pulse)
 {
-    g_pMainDlg->SetDlgItemText(IDC_STATIC_LIGHT_MODE, pulse ? L"脉冲" : L"连续");
+    g_pMainDlg->SetDlgItemText(IDC_STATIC_LIGHT_MODE,
+                               pulse ? LIGHT_MODE_PULSE_TEXT : LIGHT_MODE_CONTINUOUS_TEXT);
     m_nPulseMode = pulse ? 1 : 0;
     BYTE& outputState = g_pMainDlg->m_byOutputState;
     outputState = static_cast<BYTE>(pulse ? outputState | OUTPUT_LIGHT_MODE

@@ -2,6 +2,7 @@
 
 #include "controller/CAboutDlg.h"
 #include "platform/system/Clock.h"
+#include "waveform/WaveformTerms.h"
 
 #include <algorithm>
 #include <ctime>
@@ -126,7 +127,7 @@ void CVantrelDlg::ShowStartupState()
 {
     SetButtonCaptions();
     EnableShutterButtons();
-    SetDlgItemText(IDC_STATIC_LIGHT_MODE, L"脉冲");
+    SetDlgItemText(IDC_STATIC_LIGHT_MODE, LIGHT_MODE_PULSE_TEXT);
     SetDlgItemText(IDC_STATIC_WAVE_NO, L"0");
     LoadLampBitmaps();
 }

@@ -2,6 +2,7 @@
 
 #include "controller/CVantrelDlg.h"
 #include "platform/system/Clock.h"
+#include "waveform/WaveformTerms.h"
 
 #include <algorithm>
 #include <bit>
@@ -116,16 +117,15 @@ void StatusReceiver::setLamp(int id, Lamp lamp)
 }
 
 // A number beyond the store names no waveform: the light mode keeps what it showed.
-void StatusReceiver::showWaveform(std::uint8_t wave, int highestSection)
+void StatusReceiver::showWaveform(std::uint8_t wave)
 {
     m_dlg.SetDlgItemInt(IDC_STATIC_WAVE_NO, wave);
-    if (wave > highestSection)
+    if (wave > HIGHEST_WAVEFORM)
         return;
-    CString section;
-    section.Format(L"BOXING%d", wave);
-    int continuous = 0;
-    m_dlg.m_cfgFile.ReadInt(section, L"MC", continuous);
-    m_dlg.SetDlgItemText(IDC_STATIC_LIGHT_MODE, continuous != 0 ? L"脉冲" : L"连续");
+    int lightMode = 0;
+    m_dlg.m_cfgFile.ReadInt(waveformSection(wave), L"MC", lightMode);
+    m_dlg.SetDlgItemText(IDC_STATIC_LIGHT_MODE,
+                         lightMode != 0 ? LIGHT_MODE_PULSE_TEXT : LIGHT_MODE_CONTINUOUS_TEXT);
 }
 
 void StatusReceiver::showTemperature(std::uint8_t degrees)

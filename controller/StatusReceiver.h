@@ -56,9 +56,9 @@ public:
     void ignoreRead();
 
     void setLamp(int id, Lamp lamp);
-    // The reported waveform number; its light mode from cfg.ini while a section
-    // BOXING0..BOXING<highestSection> exists for it.
-    void showWaveform(std::uint8_t wave, int highestSection);
+    // The reported waveform number; its light mode from cfg.ini while the store has a section
+    // for it.
+    void showWaveform(std::uint8_t wave);
     void showTemperature(std::uint8_t degrees);
     void showStateLamps(std::uint8_t stateBits);
     // System bit 6: the laser-state lamp, then the power button's caption.

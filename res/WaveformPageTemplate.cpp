@@ -2,6 +2,7 @@
 #include "res/VantrelResources.h"
 #include "res/resource.h"
 
+#include <iterator>
 #include <utility>
 
 using platform::ControlKind;
@@ -13,12 +14,16 @@ namespace
 
 using Controls = std::vector<ControlTemplate>;
 
-constexpr int PointCount = 15;
 // Labels of rows 2 to 15; the first row's label is the edition's.
-constexpr const wchar_t* RowLabels[PointCount - 1] = {
+constexpr const wchar_t* RowLabels[] = {
     L"第二号拐点",   L"第三号拐点",   L"第四号拐点",   L"第五号拐点",  L"第六号拐点",
     L"第七号拐点",   L"第八号拐点",   L"第九号拐点",   L"第十号拐点",  L"第十一号拐点",
     L"第十二号拐点", L"第十三号拐点", L"第十四号拐点", L"第十五号拐点"};
+constexpr int PointCount = static_cast<int>(std::size(RowLabels)) + 1;
+// A row for each point's time and power edits; the waveform page asserts its count against
+// the same edits.
+static_assert(timeEditId(PointCount) == IDC_EDIT_TIME15 &&
+              powerEditId(PointCount) == IDC_EDIT_POWER15);
 
 constexpr int EditHeight = 14;
 constexpr int PointEditWidth = 40;

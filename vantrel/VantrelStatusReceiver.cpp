@@ -5,8 +5,8 @@
 #include "vantrel/VantrelStatusReceiver.h"
 
 #include "controller/StatusReceiver.h"
-#include "vantrel/VantrelEdition.h"
 #include "platform/system/Clock.h"
+#include "vantrel/VantrelEdition.h"
 
 #include <algorithm>
 #include <array>
@@ -24,7 +24,6 @@ namespace
 constexpr unsigned SystemBitsDelayMs = 10;
 // A condition shows from this consecutive report on.
 constexpr int DebounceReports = 9;
-constexpr int HighestWaveSection = 31;
 
 // A system bit whose lamp turns red once the condition has lasted, with the report logged.
 struct CountedFault
@@ -66,7 +65,7 @@ public:
     {
         m_dlg.SetDlgItemText(IDC_STATIC_ALARM_TEXT, L"");
         buildHexDump();
-        showWaveform(m_report[STATUS_WAVE_NUMBER], HighestWaveSection);
+        showWaveform(m_report[STATUS_WAVE_NUMBER]);
         showTemperature(m_report[STATUS_TEMPERATURE]);
         showStateLamps(m_report[STATUS_STATE_BITS]);
         platform::sleepMs(SystemBitsDelayMs);

@@ -8,7 +8,7 @@
 namespace
 {
 
-constexpr std::size_t N = PointTexts::Count;
+constexpr std::size_t N = WAVE_POINT_COUNT;
 
 // Interior points of the rising run must reach this many watts.
 constexpr double MIN_POINT_POWER_W = 150.0;

@@ -6,6 +6,7 @@
 // and numbers that the page holds, so that tests check them without a window.
 
 #include "platform/system/CString.h"
+#include "waveform/WaveformTerms.h"
 
 #include <array>
 #include <cstddef>
@@ -15,13 +16,12 @@
 // The thirty point edits of the page as they read, point 1 first.
 struct PointTexts
 {
-    static constexpr std::size_t Count = 15;
-    std::array<CString, Count> time;
-    std::array<CString, Count> power;
+    std::array<CString, WAVE_POINT_COUNT> time;
+    std::array<CString, WAVE_POINT_COUNT> power;
 };
 
 // The times of the page's point table, point 1 first.
-using PointTimes = std::array<double, PointTexts::Count>;
+using PointTimes = std::array<double, WAVE_POINT_COUNT>;
 
 // The leading integer of a text as wcstol reads it; 0 without one.
 long leadingInteger(const CString& text);

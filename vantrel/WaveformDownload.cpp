@@ -7,9 +7,10 @@
 
 #include "controller/CVantrelDlg.h"
 #include "platform/system/Clock.h"
+#include "vantrel/WaveformChecks.h"
 #include "waveform/CDlgBOXING2.h"
 #include "waveform/PointText.h"
-#include "vantrel/WaveformChecks.h"
+#include "waveform/WaveformTerms.h"
 
 #include <optional>
 #include <vector>
@@ -28,10 +29,6 @@ constexpr unsigned DONE_PAUSE_MS = 1000;
 
 constexpr int MAX_PEAK_POWER_W = 1500;
 constexpr int MIN_PEAK_POWER_W = 150;
-constexpr int WAVE_NUMBER_COUNT = 32;
-
-const wchar_t* const LIGHT_MODE_PULSE = L"脉冲";
-const wchar_t* const LIGHT_MODE_CONTINUOUS = L"连续";
 
 const wchar_t* const CAPTION_WAITING = L"等待中";
 const wchar_t* const CAPTION_DONE = L"下发完成";
@@ -80,14 +77,14 @@ public:
 
         const int wave = m_page.m_comboWaveNo.GetCurSel();
         const int lightMode = m_page.m_comboLightMode.GetCurSel();
-        if (lightMode == CB_ERR || wave < 0 || wave >= WAVE_NUMBER_COUNT)
+        if (lightMode == CB_ERR || wave < 0 || wave >= WAVEFORM_COUNT)
         {
             refuse(DOWNLOAD_ERROR);
             return;
         }
         CString lightModeText;
         m_page.m_comboLightMode.GetLBText(lightMode, lightModeText);
-        const bool pulse = lightModeText == LIGHT_MODE_PULSE;
+        const bool pulse = lightModeText == LIGHT_MODE_PULSE_TEXT;
         const auto wave8 = static_cast<std::uint8_t>(wave);
         const Outcome outcome = pulse ? downloadPulse(points, wave8) : downloadContinuous(wave8);
         if (outcome == Outcome::Refused)
@@ -110,7 +107,7 @@ private:
         setCaption(CAPTION_DONE);
         platform::sleepMs(DONE_PAUSE_MS);
         m_main.SetDlgItemText(IDC_STATIC_LIGHT_MODE,
-                              pulse ? LIGHT_MODE_PULSE : LIGHT_MODE_CONTINUOUS);
+                              pulse ? LIGHT_MODE_PULSE_TEXT : LIGHT_MODE_CONTINUOUS_TEXT);
         endWithPolling();
     }
 

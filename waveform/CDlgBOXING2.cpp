@@ -3,6 +3,7 @@
 #include "controller/CVantrelDlg.h"
 #include "waveform/PointText.h"
 #include "waveform/WaveformChart.h"
+#include "waveform/WaveformTerms.h"
 
 #include <algorithm>
 
@@ -26,9 +27,9 @@ constexpr EditMember PowerEdits[WAVE_POINT_COUNT] = {
     &CDlgBOXING2::m_editPower10, &CDlgBOXING2::m_editPower11, &CDlgBOXING2::m_editPower12,
     &CDlgBOXING2::m_editPower13, &CDlgBOXING2::m_editPower14, &CDlgBOXING2::m_editPower15};
 
-constexpr int WaveNumberCount = 32;
-constexpr int LightModeContinuous = 0; // "连续"
-constexpr int LightModePulse = 1;      // "脉冲"
+// The page's template has a time and a power edit for each point.
+static_assert(timeEditId(WAVE_POINT_COUNT) == IDC_EDIT_TIME15 &&
+              powerEditId(WAVE_POINT_COUNT) == IDC_EDIT_POWER15);
 
 bool isPointEdit(int id)
 {
@@ -81,15 +82,15 @@ void CDlgBOXING2::DoDataExchange(CDataExchange* pDX)
 BOOL CDlgBOXING2::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    for (int number = 0; number < WaveNumberCount; ++number)
+    for (int number = 0; number < WAVEFORM_COUNT; ++number)
     {
         CString text;
         text.Format(L"%d", number);
         m_comboWaveNo.AddString(text);
     }
     // The light modes stand at fixed places of the sorted list, whatever its collation says.
-    m_comboLightMode.InsertString(LightModeContinuous, L"连续");
-    m_comboLightMode.InsertString(LightModePulse, L"脉冲");
+    m_comboLightMode.InsertString(LIGHT_MODE_CONTINUOUS_INDEX, LIGHT_MODE_CONTINUOUS_TEXT);
+    m_comboLightMode.InsertString(LIGHT_MODE_PULSE_INDEX, LIGHT_MODE_PULSE_TEXT);
     ResetPoints();
     const CString waveNumber = g_pMainDlg->GetDlgItemText(IDC_STATIC_WAVE_NO);
     m_comboWaveNo.SelectString(0, waveNumber);
@@ -107,7 +108,7 @@ void CDlgBOXING2::ResetPoints()
         SetDlgItemText(powerEditId(k), L"0");
     }
     CheckDlgButton(IDC_RADIO_PULSE, BST_CHECKED);
-    m_comboLightMode.SetCurSel(LightModePulse);
+    m_comboLightMode.SetCurSel(LIGHT_MODE_PULSE_INDEX);
 }
 
 void CDlgBOXING2::OnEnChangeTime(UINT nID)

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "waveform/WaveformTerms.h"
+
 // One inflection point of a waveform.
 struct WavePoint
 {
     double time_ms;   // time in milliseconds
     double power_pct; // power in percent of the peak power
 };
-
-constexpr int WAVE_POINT_COUNT = 15;
 
 // The points as the waveform page last read them from its edits; point k is element k - 1.
 // The page's ReadPoints is the only writer; the download reads it.

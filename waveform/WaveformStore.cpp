@@ -3,17 +3,12 @@
 
 #include "controller/CVantrelDlg.h"
 #include "waveform/CDlgBOXING2.h"
+#include "waveform/WaveformTerms.h"
 
 #include <optional>
 
 namespace
 {
-
-constexpr int WaveNumberCount = 32;
-constexpr int LightModeContinuous = 0; // "连续"
-constexpr int LightModePulse = 1;      // "脉冲"
-const wchar_t* const PulseText = L"脉冲";
-const wchar_t* const ContinuousText = L"连续";
 
 // The page's control and the section's key of each of the 33 texts, in the page's order.
 struct TextField
@@ -44,31 +39,24 @@ const std::array<TextField, CDlgBOXING2::WAVEFORM_TEXT_COUNT>& textFields()
     return fields;
 }
 
-CString sectionOfPosition(int position)
-{
-    CString section;
-    section.Format(L"BOXING%d", position);
-    return section;
-}
-
 // Only the texts "0" to "31", exactly, name a section.
 std::optional<CString> sectionOfNumber(const CString& numberText)
 {
-    for (int number = 0; number < WaveNumberCount; ++number)
+    for (int number = 0; number < WAVEFORM_COUNT; ++number)
     {
         CString text;
         text.Format(L"%d", number);
         if (text == numberText)
-            return sectionOfPosition(number);
+            return waveformSection(number);
     }
     return std::nullopt;
 }
 
 std::optional<CString> sectionOfSelection(int position)
 {
-    if (position < 0 || position >= WaveNumberCount)
+    if (position < 0 || position >= WAVEFORM_COUNT)
         return std::nullopt;
-    return sectionOfPosition(position);
+    return waveformSection(position);
 }
 
 bool isEmptyPointText(const CString& text)
@@ -111,7 +99,8 @@ void CDlgBOXING2::LoadWaveform(CString numberText)
     }
     FillPage(texts);
     // A stored mode other than 0 or 1 is shown as pulse, as its fields are.
-    m_comboLightMode.SetCurSel(lightMode == 0 ? LightModeContinuous : LightModePulse);
+    m_comboLightMode.SetCurSel(lightMode == 0 ? LIGHT_MODE_CONTINUOUS_INDEX
+                                              : LIGHT_MODE_PULSE_INDEX);
     EnablePowerFields(lightMode != 0);
 }
 
@@ -135,7 +124,7 @@ void CDlgBOXING2::OnCbnSelchangeWaveNo()
     FillPage(texts);
     const bool pulse = lightMode == 1;
     EnablePowerFields(pulse);
-    m_comboLightMode.SetCurSel(pulse ? LightModePulse : LightModeContinuous);
+    m_comboLightMode.SetCurSel(pulse ? LIGHT_MODE_PULSE_INDEX : LIGHT_MODE_CONTINUOUS_INDEX);
     DrawWaveform();
 }
 
@@ -151,7 +140,7 @@ void CDlgBOXING2::SaveWaveform()
             ++pointCount;
     CString lightModeText;
     m_comboLightMode.GetLBText(m_comboLightMode.GetCurSel(), lightModeText);
-    const int lightMode = lightModeText == PulseText ? 1 : 0;
+    const int lightMode = lightModeText == LIGHT_MODE_PULSE_TEXT ? 1 : 0;
 
     const auto section = sectionOfNumber(numberText);
     if (!section)
@@ -185,8 +174,8 @@ void CDlgBOXING2::OnCbnSelchangeLightMode()
     Invalidate(TRUE);
     CString text;
     m_comboLightMode.GetLBText(m_comboLightMode.GetCurSel(), text);
-    if (text == PulseText)
+    if (text == LIGHT_MODE_PULSE_TEXT)
         OnBnClickedPulse();
-    else if (text == ContinuousText)
+    else if (text == LIGHT_MODE_CONTINUOUS_TEXT)
         OnBnClickedContinuous();
 }

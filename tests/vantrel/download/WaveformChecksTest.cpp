@@ -79,7 +79,7 @@ TEST_P(TimeRules, RefuseTimesThatDoNotRise)
     const TimeOrderCase& c = GetParam();
     EXPECT_EQ(CheckTimeOrderStrict(c.points), c.strict);
     PointTimes table{};
-    for (std::size_t i = 0; i < PointTexts::Count; ++i)
+    for (std::size_t i = 0; i < table.size(); ++i)
         table[i] = readDecimal(c.points.time[i]);
     EXPECT_EQ(CheckTimeOrder(table), c.lenient);
 }
