@@ -170,8 +170,9 @@ bool takeOwnerAndMode(int fd, const struct stat& original)
 }
 
 // Writes a new file beside the old one and renames it into its place, so that a reader or a
-// crash never sees half a file. False, with nothing left behind, where the folder takes no new
-// file (no write permission, a full disk) or the new file could not get the old one's owner.
+// crash never sees half a file. False, with nothing left behind and errno telling why, where the
+// folder takes no new file (no write permission, a full disk, the file-size limit) or the new
+// file could not get the old one's owner.
 bool replaceByRename(const std::string& path, std::string_view bytes, const struct stat* original)
 {
     std::string temporary;
@@ -182,7 +183,9 @@ bool replaceByRename(const std::string& path, std::string_view bytes, const stru
         writeAllAt(file.get(), bytes) && ::fsync(file.get()) == 0 && file.close() &&
         ::rename(temporary.c_str(), path.c_str()) == 0)
         return true;
+    const int cause = errno;
     ::unlink(temporary.c_str());
+    errno = cause;
     return false;
 }
 
@@ -270,8 +273,14 @@ bool replaceWholeFile(const std::string& path, std::string_view bytes)
         return false;
     // A rename would cut a hard link off the file; a folder that takes no new file still lets
     // the file itself be written.
-    if (info.st_nlink == 1 && replaceByRename(file, bytes, &info))
-        return true;
+    if (info.st_nlink == 1)
+    {
+        if (replaceByRename(file, bytes, &info))
+            return true;
+        // The file-size limit holds for the file itself as it did for the new one.
+        if (errno == EFBIG)
+            return false;
+    }
     return rewriteInPlace(file, bytes);
 }
 

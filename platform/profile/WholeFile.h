@@ -15,7 +15,8 @@ std::optional<std::string> readWholeFile(const std::string& path);
 // the same folder, which is then renamed over the old one, so a reader or a crash never sees
 // half a file. Where that would change what the file is (a symbolic link, whose target is
 // written; a hard link), or the folder takes no new file (no write permission, a full disk),
-// the bytes are written into the file itself. Either way the file keeps its owner and mode.
+// the bytes are written into the file itself; a new file beyond the file-size limit means the
+// file cannot take them either. Either way the file keeps its owner and mode.
 // A file without a write bit, or that this user may not write, stays unchanged. Temporary files
 // that a killed save left beside the file are removed. False on any failure, which leaves the
 // old content as it was.

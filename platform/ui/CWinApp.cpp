@@ -1,5 +1,6 @@
 #include "platform/ui/CWinApp.h"
 
+#include "platform/system/FileSizeSignal.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Resources.h"
@@ -81,6 +82,7 @@ int AfxWinMain(int argc, char** argv)
 {
     static int arguments = 0;
     arguments = argc;
+    platform::ignoreFileSizeSignal();
     platform::UiApplication application(arguments, argv);
     platform::loadChineseTranslations();
     CWinApp* app = AfxGetApp();

@@ -41,9 +41,9 @@ CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
 const wchar_t* AfxGetAppName();
 
-// The program's main: constructs the windowing application (which takes the program's
-// arguments), loads the Chinese translations of the standard buttons, runs InitInstance and
-// returns the exit code.
+// The program's main: lets writes beyond the file-size limit fail rather than end the process,
+// constructs the windowing application (which takes the program's arguments), loads the Chinese
+// translations of the standard buttons, runs InitInstance and returns the exit code.
 int AfxWinMain(int argc, char** argv);
 
 // The platform's start-up calls that the application makes; none of them has anything to do

@@ -84,9 +84,10 @@ make_program_folder() {
     printf '%b' "$1" >"$app/cfg.ini"
 }
 
-# Starts the program in its folder; `program` is its pid.
+# Starts the program in its folder, through the command given as arguments if any (a limit);
+# `program` is its pid.
 start_program() {
-    (cd "$app" && exec env LC_ALL=C.UTF-8 "./$program_name") >"$work/vantrel.out" \
+    (cd "$app" && exec "$@" env LC_ALL=C.UTF-8 "./$program_name") >"$work/vantrel.out" \
         2>"$work/vantrel.err" &
     program=$!
     pids+=("$program")

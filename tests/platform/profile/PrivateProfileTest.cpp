@@ -1,6 +1,7 @@
 #include "platform/profile/PrivateProfile.h"
 
 #include "platform/system/CString.h"
+#include "platform/system/FileSizeSignal.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TempFolder.h"
 
@@ -10,6 +11,7 @@
 #include <functional>
 #include <grp.h>
 #include <optional>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -485,21 +487,30 @@ TEST_F(PrivateProfile, FileWithoutAWriteBitIsReadOnlyEvenForRoot)
     EXPECT_EQ(m_folder.entries(), std::set<std::string>{"cfg.ini"});
 }
 
+// The wait status of a child process that runs the body and exits with its result.
+int statusOfChild(const std::function<int()>& body)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(body());
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return status;
+}
+
 // Runs the write as a user whom permission bits stop: this one, or where this is root, a child
 // process that has become nobody. nullopt when no such user can be had.
 std::optional<int> asOrdinaryUser(const std::function<int()>& write)
 {
     if (testing_support::permissionsAreEnforced())
         return write();
-    const pid_t child = ::fork();
-    if (child == 0)
-    {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(2);
-        ::_exit(write() != 0 ? 1 : 0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    const int status = statusOfChild(
+        [&]
+        {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+                return 2;
+            return write() != 0 ? 1 : 0;
+        });
     if (!WIFEXITED(status) || WEXITSTATUS(status) > 1)
         return std::nullopt;
     return WEXITSTATUS(status);
@@ -559,6 +570,50 @@ TEST_F(PrivateProfile, FullDiskGetsTheWriteInTheFileItselfWhereItFits)
     EXPECT_EQ(fileBytes(), "[A]\r\nx=22\r\n");
     EXPECT_EQ(m_folder.entries(),
               (std::set<std::string>{"program/", "program/cfg.ini", "program/filler"}));
+}
+
+struct FileSizeLimitCase
+{
+    const char* name;
+    std::string before;
+};
+
+// The write runs in a process whose files may grow to 1 KiB and no further, set up as the
+// programs are at start: it fails, and the process runs on.
+TEST_F(PrivateProfile, WriteBeyondTheFileSizeLimitFailsAndLeavesTheFileAlone)
+{
+    const rlim_t limit = 1024;
+    const FileSizeLimitCase cases[] = {
+        {"a file below the limit", "[A]\r\nx=1\r\n"},
+        {"a file already beyond the limit",
+         "[A]\r\nx=1\r\n[B]\r\nlong=" + std::string(3000, 'b') + "\r\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        setFileBytes(c.before);
+        struct stat before;
+        ASSERT_EQ(::stat(m_file.c_str(), &before), 0);
+
+        const int status = statusOfChild(
+            [&]
+            {
+                platform::ignoreFileSizeSignal();
+                const rlimit fileSize{limit, limit};
+                if (::setrlimit(RLIMIT_FSIZE, &fileSize) != 0)
+                    return 2;
+                return write(L"A", L"x", CString(2000, L'9')) != 0 ? 1 : 0;
+            });
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the write told of success; 2: no limit was set";
+        EXPECT_EQ(fileBytes(), c.before);
+        struct stat after;
+        ASSERT_EQ(::stat(m_file.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec) << "the file was written";
+        EXPECT_EQ(m_folder.entries(), std::set<std::string>{"cfg.ini"});
+    }
 }
 
 } // namespace
