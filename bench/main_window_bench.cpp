@@ -14,6 +14,7 @@
 #include "platform/system/ProgramFolder.h"
 #include "platform/ui/UiApplication.h"
 #include "res/VantrelResources.h"
+#include "tools/PseudoTerminal.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -22,10 +23,7 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
 #include <stdlib.h>
-#include <termios.h>
-#include <unistd.h>
 
 namespace
 {
@@ -74,33 +72,22 @@ int runCase(const std::string& kind, const std::string& folder, char* program)
                                          : bench::EmptyDialogTemplate);
 }
 
-// A pseudo-terminal in raw mode whose slave is COM<PortNumber> while it lives.
+// A pseudo-terminal in raw mode whose slave is COM<PortNumber> while it lives; only the child
+// opens the slave.
 class SerialLine
 {
 public:
     SerialLine()
     {
-        m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-        char path[128];
-        if (m_master < 0 || ::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0 ||
-            ::ptsname_r(m_master, path, sizeof(path)) != 0)
-            return;
-        termios settings{};
-        ::tcgetattr(m_master, &settings);
-        ::cfmakeraw(&settings);
-        ::tcsetattr(m_master, TCSANOW, &settings);
-        ::setenv(("SERLINK_COM" + std::to_string(PortNumber)).c_str(), path, 1);
+        if (m_pty.open({.nonBlocking = false, .holdSlave = false}))
+            ::setenv(("SERLINK_COM" + std::to_string(PortNumber)).c_str(),
+                     m_pty.slavePath().c_str(), 1);
+        else
+            std::fprintf(stderr, "%s\n", m_pty.error().c_str());
     }
-    ~SerialLine()
-    {
-        if (m_master >= 0)
-            ::close(m_master);
-    }
-    SerialLine(const SerialLine&) = delete;
-    SerialLine& operator=(const SerialLine&) = delete;
 
 private:
-    int m_master = -1;
+    PseudoTerminal m_pty;
 };
 
 double median(std::vector<double> values)

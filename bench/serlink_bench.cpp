@@ -7,6 +7,7 @@
 #include "platform/system/Event.h"
 #include "platform/system/Handle.h"
 #include "serial/CComPort.h"
+#include "tools/PseudoTerminal.h"
 
 #include <algorithm>
 #include <atomic>
@@ -20,10 +21,8 @@
 #include <vector>
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/syscall.h>
-#include <termios.h>
 #include <unistd.h>
 
 namespace
@@ -33,14 +32,6 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t FrameSize = 13;
 constexpr int PortNumber = 9;
 constexpr int IdleSeconds = 5;
-
-void makeRaw(int fd)
-{
-    termios settings{};
-    tcgetattr(fd, &settings);
-    cfmakeraw(&settings);
-    tcsetattr(fd, TCSANOW, &settings);
-}
 
 // Waits with poll(2) as the line's settings (no minimum count) make a bare read return at once.
 bool readExactly(int fd, unsigned char* bytes, std::size_t count)
@@ -187,18 +178,17 @@ double rawRoundTrip(int slave)
 
 int main()
 {
-    const int master = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
+    // The held slave is opened before the port takes the line exclusively: the raw side of the
+    // comparison.
+    PseudoTerminal pty;
+    if (!pty.open({.nonBlocking = false, .holdSlave = true}))
     {
-        std::fputs("no pseudo-terminal\n", stderr);
+        std::fprintf(stderr, "no pseudo-terminal: %s\n", pty.error().c_str());
         return 1;
     }
-    makeRaw(master);
-    const std::string slavePath = ptsname(master);
-    // Opened before the port takes the line exclusively: the raw side of the comparison.
-    const int rawSlave = open(slavePath.c_str(), O_RDWR | O_NOCTTY);
-    makeRaw(rawSlave);
-    setenv(("SERLINK_COM" + std::to_string(PortNumber)).c_str(), slavePath.c_str(), 1);
+    const int master = pty.master();
+    const int rawSlave = pty.heldSlave();
+    setenv(("SERLINK_COM" + std::to_string(PortNumber)).c_str(), pty.slavePath().c_str(), 1);
 
     const std::set<int> before = threadIds();
     CComPort port;
@@ -250,8 +240,7 @@ int main()
             raw.push_back(rawRoundTrip(rawSlave));
     }
     port.CloseComPort();
-    close(rawSlave);
-    close(master);
+    pty.close();
     echo.join();
 
     const double idleSeconds = idleWall / 1e9;

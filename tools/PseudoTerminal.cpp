@@ -12,10 +12,11 @@ PseudoTerminal::~PseudoTerminal()
     close();
 }
 
-bool PseudoTerminal::open()
+bool PseudoTerminal::open(const PseudoTerminalOptions& options)
 {
     close();
-    m_master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    const int flags = O_RDWR | O_NOCTTY | O_CLOEXEC | (options.nonBlocking ? O_NONBLOCK : 0);
+    m_master = posix_openpt(flags);
     if (m_master < 0)
     {
         return fail("posix_openpt");
@@ -30,21 +31,25 @@ bool PseudoTerminal::open()
         return fail("ptsname_r");
     }
     m_slavePath = path;
-    m_heldSlave = ::open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (m_heldSlave < 0)
-    {
-        return fail(path);
-    }
-    // Raw before anyone else opens the line, so that no byte is echoed or translated.
+    // Raw before anyone opens the line, so that no byte is echoed or translated. The master's
+    // settings are the line's, which the slave shares.
     termios settings{};
-    if (tcgetattr(m_heldSlave, &settings) != 0)
+    if (tcgetattr(m_master, &settings) != 0)
     {
         return fail("tcgetattr");
     }
     cfmakeraw(&settings);
-    if (tcsetattr(m_heldSlave, TCSANOW, &settings) != 0)
+    if (tcsetattr(m_master, TCSANOW, &settings) != 0)
     {
         return fail("tcsetattr");
+    }
+    if (options.holdSlave)
+    {
+        m_heldSlave = ::open(path, flags);
+        if (m_heldSlave < 0)
+        {
+            return fail(path);
+        }
     }
     m_error.clear();
     return true;
@@ -57,6 +62,11 @@ void PseudoTerminal::close()
         ::close(m_heldSlave);
         m_heldSlave = -1;
     }
+    closeMaster();
+}
+
+void PseudoTerminal::closeMaster()
+{
     if (m_master >= 0)
     {
         ::close(m_master);

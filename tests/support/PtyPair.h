@@ -3,6 +3,9 @@
 // A pseudo-terminal pair that stands in for a serial line: the code under test opens the
 // slave as a COM port, the test plays the far end on the master.
 
+#include "tools/PseudoTerminal.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -10,7 +13,6 @@
 #include <string>
 #include <string_view>
 
-#include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
 #include <termios.h>
@@ -22,20 +24,12 @@ namespace testing_support
 class PtyPair
 {
 public:
+    // The held slave is opened before the code under test locks the line out, so that the
+    // test can read the line's settings; it never reads data.
     PtyPair()
     {
-        m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        char path[128];
-        if (m_master < 0 || ::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0 ||
-            ::ptsname_r(m_master, path, sizeof(path)) != 0)
-            throw std::runtime_error("no pseudo-terminal");
-        m_slavePath = path;
-        makeRaw(m_master);
-        // Opened before the code under test locks the line out, so that the test can read
-        // the line's settings; it never reads data.
-        m_observer = ::open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        if (m_observer < 0)
-            throw std::runtime_error("pseudo-terminal slave does not open");
+        if (!m_pty.open())
+            throw std::runtime_error("no pseudo-terminal: " + m_pty.error());
     }
 
     ~PtyPair()
@@ -43,7 +37,6 @@ public:
         if (!m_portVariable.empty())
             ::unsetenv(m_portVariable.c_str());
         closeMaster();
-        ::close(m_observer);
     }
 
     PtyPair(const PtyPair&) = delete;
@@ -53,16 +46,16 @@ public:
     void attachAs(int portNumber)
     {
         m_portVariable = "SERLINK_COM" + std::to_string(portNumber);
-        ::setenv(m_portVariable.c_str(), m_slavePath.c_str(), 1);
+        ::setenv(m_portVariable.c_str(), slavePath().c_str(), 1);
     }
 
-    const std::string& slavePath() const { return m_slavePath; }
+    const std::string& slavePath() const { return m_pty.slavePath(); }
 
     // The line's settings as the driver holds them.
     termios lineSettings() const
     {
         termios settings{};
-        ::tcgetattr(m_observer, &settings);
+        ::tcgetattr(m_pty.heldSlave(), &settings);
         return settings;
     }
 
@@ -72,7 +65,8 @@ public:
         std::size_t done = 0;
         while (done < bytes.size())
         {
-            const ssize_t written = ::write(m_master, bytes.data() + done, bytes.size() - done);
+            const ssize_t written =
+                ::write(m_pty.master(), bytes.data() + done, bytes.size() - done);
             if (written > 0)
                 done += static_cast<std::size_t>(written);
             else if (written < 0 && errno != EAGAIN && errno != EINTR)
@@ -92,7 +86,7 @@ public:
         {
             char piece[4096];
             const ssize_t got =
-                ::read(m_master, piece, std::min(sizeof(piece), count - bytes.size()));
+                ::read(m_pty.master(), piece, std::min(sizeof(piece), count - bytes.size()));
             if (got > 0)
                 bytes.append(piece, static_cast<std::size_t>(got));
             else
@@ -102,31 +96,16 @@ public:
     }
 
     // Pulls the cable: the port sees a hang-up.
-    void closeMaster()
-    {
-        if (m_master >= 0)
-            ::close(m_master);
-        m_master = -1;
-    }
+    void closeMaster() { m_pty.closeMaster(); }
 
 private:
-    static void makeRaw(int fd)
-    {
-        termios settings{};
-        ::tcgetattr(fd, &settings);
-        ::cfmakeraw(&settings);
-        ::tcsetattr(fd, TCSANOW, &settings);
-    }
-
     void waitFor(short events, int timeoutMs)
     {
-        pollfd p{m_master, events, 0};
+        pollfd p{m_pty.master(), events, 0};
         ::poll(&p, 1, timeoutMs);
     }
 
-    int m_master = -1;
-    int m_observer = -1;
-    std::string m_slavePath;
+    PseudoTerminal m_pty;
     std::string m_portVariable;
 };
 
