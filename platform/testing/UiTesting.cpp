@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -342,6 +343,24 @@ COLORREF screenPixel(CWnd* pWnd, int x, int y)
         return CLR_INVALID;
     const QImage shot = widget->grab(QRect(x, y, 1, 1)).toImage();
     return shot.isNull() ? CLR_INVALID : ui::toColorRef(QColor(shot.pixel(0, 0)));
+}
+
+std::vector<COLORREF> shownPixels(CWnd* pWnd)
+{
+    QWidget* widget = widgetOf(pWnd);
+    if (widget == nullptr || widget->screen() == nullptr)
+        return {};
+    const QWidget* window = widget->window();
+    const QPoint at = widget->mapTo(window, QPoint(0, 0));
+    const QImage shot =
+        widget->screen()
+            ->grabWindow(window->winId(), at.x(), at.y(), widget->width(), widget->height())
+            .toImage();
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            pixels.push_back(ui::toColorRef(QColor(shot.pixel(x, y))));
+    return pixels;
 }
 
 COLORREF staticTextColor(CWnd* pStatic)

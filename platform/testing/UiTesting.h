@@ -51,6 +51,9 @@ std::vector<CString> messageBoxButtonTexts();
 // What the screen shows at a client point of the window: its surface with the controls on
 // top, as composed for display.
 COLORREF screenPixel(CWnd* pWnd, int x, int y);
+// The client area of the window as the screen shows it now, row by row, without drawing
+// anything anew: what was last painted and handed to the window system.
+std::vector<COLORREF> shownPixels(CWnd* pWnd);
 // The text colour that OnCtlColor gave a static control (black without one).
 COLORREF staticTextColor(CWnd* pStatic);
 // Whether the window is blocked by an open modal dialog or message box.

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <climits>
 #include <cwctype>
+#include <optional>
 #include <vector>
 
 using platform::ui::stateOf;
@@ -54,6 +55,64 @@ QAbstractButton* checkButtonOf(const WindowState* state)
 {
     return platform::ui::kindOf(state).hasCheck ? buttonOf(state) : nullptr;
 }
+
+// What a control shows of the state that the program sets.
+struct ControlLook
+{
+    QString text;
+    bool checked = false;
+    bool enabled = false;
+    bool operator==(const ControlLook&) const = default;
+};
+
+ControlLook lookOf(const WindowState* control)
+{
+    ControlLook look;
+    if (const auto textOf = platform::ui::kindOf(control).text)
+        look.text = textOf(control->client);
+    if (const QAbstractButton* check = checkButtonOf(control))
+        look.checked = check->isChecked();
+    look.enabled = control->client->isEnabled();
+    return look;
+}
+
+// A visible control shows the program's change of its text, check or enable state on the
+// screen before the call returns, as a native control draws itself inside the call, so that a
+// caption set before a plain sleep shows during it. A change made again inside one (an edit's
+// text corrected by its own change handler) shows once, when the outermost one returns.
+class ShownAtOnce
+{
+public:
+    explicit ShownAtOnce(const WindowState* control)
+        : m_hwnd(control->hwnd), m_before(lookOf(control)),
+          m_outermost(std::find(changing().begin(), changing().end(), m_hwnd) == changing().end())
+    {
+        changing().push_back(m_hwnd);
+    }
+
+    ~ShownAtOnce()
+    {
+        changing().pop_back();
+        const WindowState* control = stateOf(m_hwnd);
+        if (m_outermost && control != nullptr && control->client && control->client->isVisible() &&
+            !(lookOf(control) == m_before))
+            control->client->repaint();
+    }
+
+    ShownAtOnce(const ShownAtOnce&) = delete;
+    ShownAtOnce& operator=(const ShownAtOnce&) = delete;
+
+private:
+    static std::vector<HWND>& changing()
+    {
+        static std::vector<HWND> controls;
+        return controls;
+    }
+
+    HWND m_hwnd;
+    ControlLook m_before;
+    bool m_outermost;
+};
 
 // The platform's leading-number reading of a control's text.
 bool readLeadingInteger(const CString& text, bool allowSign, long long& value)
@@ -282,7 +341,10 @@ void CWnd::SetWindowText(const CString& text)
     if (state->kind != WindowKind::Control)
         return;
     if (const auto setText = platform::ui::kindOf(state).setText)
+    {
+        const ShownAtOnce shown(state);
         setText(state, value);
+    }
 }
 
 void CWnd::GetWindowText(CString& text) const
@@ -365,8 +427,12 @@ UINT CWnd::GetDlgItemInt(int nID, BOOL* lpTrans, BOOL bSigned) const
 void CWnd::CheckDlgButton(int nIDButton, UINT nCheck)
 {
     CWnd* item = GetDlgItem(nIDButton);
-    if (QAbstractButton* button = checkButtonOf(item != nullptr ? stateOf(item->m_hWnd) : nullptr))
+    const WindowState* state = item != nullptr ? stateOf(item->m_hWnd) : nullptr;
+    if (QAbstractButton* button = checkButtonOf(state))
+    {
+        const ShownAtOnce shown(state);
         button->setChecked(nCheck != BST_UNCHECKED);
+    }
 }
 
 UINT CWnd::IsDlgButtonChecked(int nIDButton) const
@@ -388,7 +454,10 @@ void CWnd::CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckB
         if (button == nullptr || button->id < nIDFirstButton || button->id > nIDLastButton)
             continue;
         if (QAbstractButton* check = checkButtonOf(button))
+        {
+            const ShownAtOnce shown(button);
             check->setChecked(button->id == nIDCheckButton);
+        }
     }
 }
 
@@ -399,6 +468,9 @@ BOOL CWnd::EnableWindow(BOOL bEnable)
         return FALSE;
     QWidget* widget = state->outerWidget();
     const bool wasDisabled = widget->testAttribute(Qt::WA_ForceDisabled);
+    std::optional<ShownAtOnce> shown;
+    if (state->kind == WindowKind::Control)
+        shown.emplace(state);
     widget->setEnabled(bEnable != FALSE);
     platform::ui::refreshStaticColours(state);
     return wasDisabled ? TRUE : FALSE;

@@ -1,5 +1,6 @@
-// The application-wide filter that turns the input events of the layer's windows into the
-// platform's messages and runs PreTranslateMessage on them before Qt delivers them.
+// The application-wide filter that turns the input events of the layer's windows, and Qt's
+// paints of their controls, into the platform's messages and runs PreTranslateMessage on them
+// before Qt delivers them.
 
 #include "platform/system/Clock.h"
 #include "platform/ui/CWnd.h"
@@ -190,6 +191,20 @@ bool filterMouse(QWidget* widget, QMouseEvent* event)
     return translateAndDispatch(msg, false);
 }
 
+// Qt is about to draw a control (or a part of one, such as a combo box's edit field): its
+// WM_PAINT passes the filters, and Qt's drawing of the control stands for its dispatch. A
+// control drawn again only over what a window under it drew is no paint of its own.
+bool filterControlPaint(QWidget* widget)
+{
+    const HWND hwnd = hwndOfWidget(widget);
+    const WindowState* state = stateOf(hwnd);
+    if (state == nullptr || state->kind != WindowKind::Control || state->paintsItself ||
+        repaintsOverDrawnSurface(state))
+        return false;
+    MSG msg = messageAt(hwnd, WM_PAINT, 0, 0);
+    return translateAndDispatch(msg, false);
+}
+
 class MessageFilter : public QObject
 {
 public:
@@ -214,6 +229,10 @@ protected:
         case QEvent::MouseMove:
             if (auto* widget = qobject_cast<QWidget*>(watched))
                 return filterMouse(widget, static_cast<QMouseEvent*>(event));
+            return false;
+        case QEvent::Paint:
+            if (auto* widget = qobject_cast<QWidget*>(watched))
+                return filterControlPaint(widget);
             return false;
         default:
             return false;

@@ -128,6 +128,14 @@ void FrameWidget::setClientSize(QSize size)
     placeChildren();
 }
 
+bool FrameWidget::event(QEvent* event)
+{
+    if (event->type() != QEvent::UpdateRequest)
+        return QWidget::event(event);
+    const DrawnSurfacesShown shown(m_hwnd);
+    return QWidget::event(event);
+}
+
 void FrameWidget::closeEvent(QCloseEvent* event)
 {
     // The close box is a system command; the window decides what closing means.

@@ -38,6 +38,31 @@ QHash<const QWidget*, HWND>& widgetWindows()
     return instance;
 }
 
+// After a window's WM_PAINT: a handler that did not begin painting leaves the window valid all
+// the same, so that one invalidation gives one WM_PAINT. As on the platform, the controls of
+// an invalidated window are repainted after it, each with its own paint message.
+void afterPaintMessage(HWND hwnd)
+{
+    WindowState* state = stateOf(hwnd);
+    if (state == nullptr)
+        return;
+    state->needsPaint = false;
+    state->surfaceDrawn = false;
+    if (state->client)
+        state->client->update();
+}
+
+// The window and every window inside it.
+template <typename Visit> void forEachInTree(HWND hwnd, const Visit& visit)
+{
+    WindowState* state = stateOf(hwnd);
+    if (state == nullptr)
+        return;
+    visit(state);
+    for (const HWND child : state->children)
+        forEachInTree(child, visit);
+}
+
 const QEvent::Type PaintRequestType = static_cast<QEvent::Type>(QEvent::registerEventType());
 const QEvent::Type RetireType = static_cast<QEvent::Type>(QEvent::registerEventType());
 
@@ -120,10 +145,7 @@ private:
         msg.hwnd = hwnd;
         msg.message = WM_PAINT;
         translateAndDispatch(msg, true);
-        // A handler that did not begin painting leaves the window valid all the same, so that
-        // one invalidation gives one WM_PAINT.
-        if (WindowState* after = stateOf(hwnd))
-            after->needsPaint = false;
+        afterPaintMessage(hwnd);
     }
 
     std::unordered_map<int, TimerBinding> m_timers;
@@ -340,8 +362,7 @@ void updateNow(WindowState* state)
         return;
     const HWND hwnd = state->hwnd;
     ::SendMessage(hwnd, WM_PAINT, 0, 0);
-    if (WindowState* after = stateOf(hwnd))
-        after->needsPaint = false;
+    afterPaintMessage(hwnd);
 }
 
 void fitSurface(WindowState* state)
@@ -363,8 +384,39 @@ void fitSurface(WindowState* state)
 
 void showSurface(WindowState* state)
 {
-    if (state != nullptr && state->client)
-        state->client->update();
+    if (state == nullptr || !state->client)
+        return;
+    state->surfaceDrawn = true;
+    state->client->update();
+}
+
+bool repaintsOverDrawnSurface(const WindowState* control)
+{
+    for (const WindowState* under = stateOf(control->parent); under != nullptr;
+         under = under->isTopLevel() ? nullptr : stateOf(under->parent))
+        if (under->showingDrawnSurface)
+            return true;
+    return false;
+}
+
+DrawnSurfacesShown::DrawnSurfacesShown(HWND topLevel)
+{
+    forEachInTree(topLevel,
+                  [this](WindowState* state)
+                  {
+                      if (!state->surfaceDrawn)
+                          return;
+                      state->surfaceDrawn = false;
+                      state->showingDrawnSurface = true;
+                      m_shown.push_back(state->hwnd);
+                  });
+}
+
+DrawnSurfacesShown::~DrawnSurfacesShown()
+{
+    for (const HWND hwnd : m_shown)
+        if (WindowState* state = stateOf(hwnd))
+            state->showingDrawnSurface = false;
 }
 
 QColor backgroundOf(const WindowState*)

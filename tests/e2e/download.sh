@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the real program against the real simulated laser in a real X server, opens the waveform
 # settings from the toolbar, downloads waveform 5 first in continuous and then in pulse mode as
-# a person does, and checks the frames that the laser received, cfg.ini and the main window's
-# light-mode text.
+# a person does, and checks the frames that the laser received, cfg.ini, the main window's
+# light-mode text and the button's captions on the screen during the download's pauses.
 #   download.sh <vantrel> <laser-simulator>
 # Exit code 77 (skipped) when the X tools are missing.
 set -euo pipefail
@@ -43,6 +43,54 @@ light_mode_shot() {
 }
 same_picture() { cmp -s <(convert "$1" rgb:-) <(convert "$2" rgb:-); }
 
+# The download button as the screen shows it, a few pixels in from its frame, so that only
+# its face and caption remain.
+button_w=$(($(du_x 58) - 12))
+button_h=$(($(du_y 29) - 12))
+button_shot() {
+    import -window "$dialog" -crop "${button_w}x${button_h}+$(($(page_x 119) + 6))+$(($(page_y 264) + 6))" \
+        +repage "$1"
+}
+# The width of the caption's letters in a shot of the button.
+caption_width() { convert "$1" -colorspace Gray -threshold 50% -negate -trim -format %w info:; }
+same_caption() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" -lt 20 ]; }
+
+# Shots of the button from the click until the caption is "下发波形" again: during the
+# download's pauses, which dispatch nothing, it shows "等待中" and then "下发完成".
+shots_during_download() {
+    local n=0 deadline=$((SECONDS + 20))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        n=$((n + 1))
+        button_shot "$work/during-$n.png" || fail "no screenshot of the button"
+        if [ "$n" -gt 3 ] && same_caption "$work/during-$n.png" "$work/idle.png" &&
+            heard "E1 F0 04 05 04 55 AA F7"; then
+            break
+        fi
+    done
+    shots=$n
+}
+
+# "等待中", narrower than the four letters of "下发波形", comes first; then "下发完成", as wide
+# but another caption; "下发波形" does not show between them. Before "等待中" the button may
+# still show the click.
+captions_shown_in_order() {
+    local i shot idle_width width seen=none
+    idle_width=$(caption_width "$work/idle.png")
+    for i in $(seq 1 "$shots"); do
+        shot="$work/during-$i.png"
+        width=$(caption_width "$shot")
+        if [ "$width" -lt $((idle_width - 6)) ]; then
+            [ "$seen" != done ] || { echo "等待中 after 下发完成 (shot $i)"; return 1; }
+            seen=waiting
+        elif same_caption "$shot" "$work/idle.png"; then
+            [ "$seen" != waiting ] || { echo "下发波形 between 等待中 and 下发完成 (shot $i)"; return 1; }
+        elif [ "$seen" != none ]; then
+            seen=done
+        fi
+    done
+    [ "$seen" = done ] || { echo "the last caption seen: $seen"; return 1; }
+}
+
 start_xvfb
 start_simulator "$port" --wave 5 -v
 make_program_folder "[COMPORT]\r\nPort=$port\r\n[SYSTEM]\r\nMAIN=1\r\nNUM=100\r\n\
@@ -68,6 +116,8 @@ xdotool mousemove --window "$dialog" "$download_x" "$download_y" click 1
 wait_for 30 heard "E1 F0 04 05 00 55 AA FB" || fail "the continuous download did not end"
 sleep 2
 light_mode_shot "$work/continuous.png" || fail "no screenshot"
+# "下发波形" under the mouse, as the button reads after a download.
+button_shot "$work/idle.png" || fail "no screenshot of the button"
 
 # Pulse chosen in the light-mode list, then downloaded.
 xdotool mousemove --window "$dialog" "$light_mode_x" "$light_mode_y" click 1
@@ -76,9 +126,11 @@ xdotool key Down
 wait_for 10 grep -q "^MC=1" "$app/cfg.ini" || fail "choosing pulse did not store MC=1"
 sleep 1
 xdotool mousemove --window "$dialog" "$download_x" "$download_y" click 1
+shots_during_download
 wait_for 30 heard "E1 F0 04 05 04 55 AA F7" || fail "the pulse download did not end"
 sleep 2
 light_mode_shot "$work/pulse.png" || fail "no screenshot"
+captions_shown_in_order || fail "the button's captions during the download: $(captions_shown_in_order)"
 
 # Each download's frames follow one another with no status request between them, and the
 # laser heard nothing else but status requests.

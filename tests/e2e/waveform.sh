@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the real program in a real X server and works the waveform settings as the operator
-# does: opens them from the toolbar, types a waveform and checks the drawn curve in a
-# screenshot, changes the light mode (stored at once), closes and reopens them, and checks
-# cfg.ini and that the page shows the stored waveform again.
+# does: opens them from the toolbar and checks the chart's axes and labels before any input,
+# types a waveform and checks the drawn curve and the axes after Enter in screenshots,
+# changes the light mode (stored at once), closes and reopens them, and checks cfg.ini and
+# that the page shows the stored waveform again.
 #   waveform.sh <vantrel> <laser-simulator>
 # Exit code 77 (skipped) when the X tools are missing.
 set -euo pipefail
@@ -58,6 +59,36 @@ red_on_chart() {
         grep -qi '#FF0000'
 }
 
+# Whether the screenshot holds red in a box of the chart: left and top from the origin (x to
+# the right, y down, as the page draws), width and height.
+red_in_box() {
+    local x=$((dialog_x + origin_x + $2)) y=$((dialog_y + origin_y + $3))
+    convert "$work/$1.png" -crop "$4x$5+$x+$y" +repage -format %c histogram:info:- |
+        grep -qi '#FF0000'
+}
+
+# The black axes with their ticks, and the red labels where the page writes them: 100 to 0
+# left of the power axis, 40 pixels apart, and one label under each tick of the time axis but
+# the origin's. The labels -25 to -75 lie on the page below the dialog's client area.
+axes_and_labels_shown() {
+    local x y
+    for x in 1 100 199; do
+        [ "$(colour_at "$1" $((dialog_x + origin_x + x)) $((dialog_y + origin_y)))" = 000000 ] ||
+            { echo "no time axis at $x"; return 1; }
+    done
+    for y in -140 -20 100; do
+        [ "$(colour_at "$1" $((dialog_x + origin_x)) $((dialog_y + origin_y + y)))" = 000000 ] ||
+            { echo "no power axis at $y"; return 1; }
+    done
+    for y in -160 -120 -80 -40 0; do
+        red_in_box "$1" -20 $((y - 8)) 18 14 || { echo "no power label at $y"; return 1; }
+    done
+    for x in 40 80 120 160 200; do
+        red_in_box "$1" $((x - 5)) 2 14 14 || { echo "no time label at $x"; return 1; }
+    done
+    ! red_in_box "$1" -5 2 10 14 || { echo "a time label at the origin"; return 1; }
+}
+
 open_settings() {
     click_in "$window" "$toolbar_x" "$toolbar_y"
     wait_for 30 find_dialog || fail "no window captioned 波形设置"
@@ -83,6 +114,11 @@ wait_for 60 find_window "$caption" || fail "no window captioned $caption"
 sleep 1
 open_settings
 
+# A second after opening, with no input, the controls' paints have drawn the axes again after
+# the page's own paint erased them.
+shot opened
+axes_and_labels_shown opened || fail "the chart just opened: $(axes_and_labels_shown opened)"
+
 # Points (0, 0), (2, 100), (8, 50), (10, 0): longest time 10, so 13 pixels per ms. Tab in a
 # point edit draws the new curve over the old one, Enter repaints the page with the new
 # curve alone, and the next message for the page brings the axes back.
@@ -94,6 +130,9 @@ xdotool key Tab
 sleep 0.5
 xdotool key Return
 sleep 0.5
+# Enter repainted the page, and its controls' paints, the next messages, drew the axes again.
+shot entered
+axes_and_labels_shown entered || fail "after Enter: $(axes_and_labels_shown entered)"
 xdotool mousemove --window "$dialog" $((origin_x + 100)) $((origin_y - 200))
 sleep 0.5
 shot typed

@@ -80,26 +80,36 @@ protected:
     }
 };
 
-TEST_F(ChartTest, AxesComeBackWithEveryMessageAfterThePaintHasErasedThem)
+TEST_F(ChartTest, AxesStandAtOpeningAndComeBackWithTheControlsPaintsAfterThePagesOwnPaint)
 {
     openSettings(waveform("TIME1=0\r\nGL1=0\r\nTIME2=25\r\nGL2=100\r\n"));
-    settle();
+    const auto expectAxes = [this]
+    {
+        // Time axis and its ticks, 40 pixels apart, 10 high.
+        for (const int x : {1, 39, 100, 199})
+            EXPECT_EQ(chartPixel(x, 0), Black) << x;
+        for (const int x : {40, 80, 120, 160, 200})
+            EXPECT_EQ(chartPixel(x, -9), Black) << x;
+        // Power axis from 100 % down to -75 %, ticks 5 pixels to the right.
+        for (const int y : {-140, -100, -60, -20, 20, 60, 100})
+            EXPECT_EQ(chartPixel(0, y), Black) << y;
+        for (const int y : {-120, -80, -40})
+            EXPECT_EQ(chartPixel(4, y), Black) << y;
+        EXPECT_NE(chartPixel(100, 100), Black);
+        EXPECT_NE(chartPixel(210, 0), Black) << "the time axis ends at 200";
+    };
+    {
+        SCOPED_TRACE("opened, no input");
+        expectAxes();
+    }
     page().Invalidate(TRUE);
+    page().UpdateWindow();
+    EXPECT_NE(chartPixel(100, 0), Black) << "the page's own paint erases the axes";
     settle();
-    EXPECT_NE(chartPixel(100, 0), Black) << "the paint erases the axes";
-    touchPage();
-    // Time axis and its ticks, 40 pixels apart, 10 high.
-    for (const int x : {1, 39, 100, 199})
-        EXPECT_EQ(chartPixel(x, 0), Black) << x;
-    for (const int x : {40, 80, 120, 160, 200})
-        EXPECT_EQ(chartPixel(x, -9), Black) << x;
-    // Power axis from 100 % down to -75 %, ticks 5 pixels to the right.
-    for (const int y : {-140, -100, -60, -20, 20, 60, 100})
-        EXPECT_EQ(chartPixel(0, y), Black) << y;
-    for (const int y : {-120, -80, -40})
-        EXPECT_EQ(chartPixel(4, y), Black) << y;
-    EXPECT_NE(chartPixel(100, 100), Black);
-    EXPECT_NE(chartPixel(210, 0), Black) << "the time axis ends at 200";
+    {
+        SCOPED_TRACE("after the page's paint");
+        expectAxes();
+    }
 }
 
 TEST_F(ChartTest, ALongestTimeOf25DrawsItsPointAt150LeftOfTheLabel24)
@@ -118,7 +128,7 @@ TEST_F(ChartTest, ALongestTimeOf25DrawsItsPointAt150LeftOfTheLabel24)
     for (const int x : {40, 80, 120, 160, 200})
         EXPECT_TRUE(colourInBox(x - 5, 2, x + 12, 18, Red)) << x;
     EXPECT_FALSE(colourInBox(-5, 2, 10, 18, Red)) << "the origin has no time label";
-    for (const int y : {-160, -120, -80, -40, 0})
+    for (const int y : {-160, -120, -80, -40, 0, 40, 80, 120})
         EXPECT_TRUE(colourInBox(-20, y - 8, -6, y + 6, Red)) << y;
 }
 
@@ -130,10 +140,11 @@ TEST_F(ChartTest, PointsThatFallBackToZeroAreDrawnDownToTheAxisAndBack)
     page().Invalidate(TRUE);
     settle();
     // Scale 13: (13, -160), (117, -160), (130, 0); point 5 has power -20 at time 0, so the
-    // curve goes back to the power axis 32 pixels below the time axis.
+    // curve goes back to the power axis 32 pixels below the time axis (where the axes drawn
+    // at the controls' paints cover its end).
     EXPECT_TRUE(colourNear(60, -160, Red));
     EXPECT_TRUE(colourNear(123, -80, Red));
-    EXPECT_TRUE(colourNear(0, 32, Red));
+    EXPECT_TRUE(colourNear(4, 31, Red));
     EXPECT_TRUE(colourNear(65, 16, Red));
     EXPECT_FALSE(colourNear(60, -100, Red));
 }

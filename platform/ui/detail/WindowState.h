@@ -63,6 +63,10 @@ struct WindowState final : MessageTarget
     bool needsPaint = false;
     bool needsErase = false;
     bool paintQueued = false;
+    // Drawn into by a drawing context since the screen last showed it, outside its own
+    // WM_PAINT; and being shown now, so that the controls on it only repaint over it.
+    bool surfaceDrawn = false;
+    bool showingDrawnSurface = false;
 
     std::map<UINT_PTR, int> timers; // timer id -> Qt timer id
     int modalDisableCount = 0;      // open modal windows owned by this one
@@ -122,8 +126,26 @@ void invalidate(WindowState* state, bool erase);
 void updateNow(WindowState* state);
 // Gives the surface the client widget's size, keeping what is drawn.
 void fitSurface(WindowState* state);
-// Schedules Qt's repaint of the widget that shows the surface.
+// Schedules Qt's repaint of the widget that shows the surface. What a drawing context adds
+// to a surface is no paint of the controls on it: their repaint over it sends no WM_PAINT,
+// so a window that draws at every paint message of its controls does not draw forever.
 void showSurface(WindowState* state);
+// Whether the control is repainted only because the surface of a window under it is shown.
+bool repaintsOverDrawnSurface(const WindowState* control);
+
+// While a top-level window paints what is due: the windows inside it whose surface was drawn
+// into are being shown.
+class DrawnSurfacesShown
+{
+public:
+    explicit DrawnSurfacesShown(HWND topLevel);
+    ~DrawnSurfacesShown();
+    DrawnSurfacesShown(const DrawnSurfacesShown&) = delete;
+    DrawnSurfacesShown& operator=(const DrawnSurfacesShown&) = delete;
+
+private:
+    std::vector<HWND> m_shown;
+};
 
 QColor backgroundOf(const WindowState* state);
 QColor toQColor(COLORREF colour);

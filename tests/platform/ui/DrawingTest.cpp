@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace
 {
 
@@ -316,6 +321,185 @@ TEST_F(NativeLook, GroupTitleSitsOnTheFrameLine)
     ASSERT_GE(firstInk, 0) << "no title";
     EXPECT_GT(line, firstInk + 1);
     EXPECT_LT(line, lastInk - 1);
+}
+
+// A page that draws a mark into its surface at every message for it or its controls, as a
+// chart page draws its axes, and records in order its own paints and the paint messages of
+// its controls.
+class MarkingPage : public CDialog
+{
+public:
+    MarkingPage() : CDialog(IDD_PAGE) {}
+    static constexpr int MarkX = 100;
+    static constexpr int MarkY = 10;
+    std::vector<std::string> events;
+
+    BOOL PreTranslateMessage(MSG* pMsg) override
+    {
+        if (pMsg->message == WM_PAINT)
+            events.push_back("paint " + std::to_string(::GetDlgCtrlID(pMsg->hwnd)));
+        CClientDC dc(this);
+        dc.FillSolidRect(MarkX, MarkY, 4, 4, Red);
+        return CDialog::PreTranslateMessage(pMsg);
+    }
+    int count(const std::string& event) const
+    {
+        return static_cast<int>(std::count(events.begin(), events.end(), event));
+    }
+
+protected:
+    afx_msg void OnPaint()
+    {
+        events.push_back("own paint");
+        CPaintDC dc(this);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(MarkingPage, CDialog)
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+class ControlPaint : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        registerTestResources();
+        dialog.onPreTranslate = [this](MSG* pMsg)
+        {
+            if (pMsg->message == WM_PAINT)
+                dialogPaints.push_back(pMsg->hwnd);
+            return FALSE;
+        };
+        ASSERT_TRUE(dialog.Create(IDD_TEST));
+        ASSERT_TRUE(page.Create(IDD_PAGE, &dialog));
+        page.MoveWindow(0, 0, 150, 70, TRUE);
+        dialog.ShowWindow(SW_SHOW);
+        page.ShowWindow(SW_SHOW);
+        // Away from the page's edit, whose blinking caret repaints it.
+        dialog.GetDlgItem(IDC_BUTTON)->SetFocus();
+        settle();
+    }
+    static void settle()
+    {
+        runUntil([] { return !platform::pumpWaitingMessage(); }, 2000);
+    }
+    // The event loop for a while, also once nothing seems to be queued.
+    static void idle()
+    {
+        runUntil([] { return false; }, 300);
+    }
+    COLORREF mark()
+    {
+        CClientDC dc(&page);
+        return dc.GetPixel(MarkingPage::MarkX + 1, MarkingPage::MarkY + 1);
+    }
+    HWND edit() { return page.GetDlgItem(IDC_PAGE_EDIT)->m_hWnd; }
+
+    TestDialog dialog;
+    MarkingPage page;
+    std::vector<HWND> dialogPaints;
+};
+
+TEST_F(ControlPaint, PassesTheFiltersOfItsPageAndDialogAsWmPaintOfTheControl)
+{
+    EXPECT_GT(page.count("paint 1101"), 0);
+    EXPECT_NE(std::find(dialogPaints.begin(), dialogPaints.end(), edit()), dialogPaints.end());
+    EXPECT_EQ(mark(), Red);
+    EXPECT_EQ(screenPixel(&page, MarkingPage::MarkX + 1, MarkingPage::MarkY + 1), Red);
+}
+
+TEST_F(ControlPaint, ThePagesInvalidationRepaintsItsControlsAfterItsOwnPaint)
+{
+    page.events.clear();
+    page.Invalidate(TRUE);
+    page.UpdateWindow();
+    EXPECT_NE(mark(), Red) << "the page's own paint erases what it drew";
+    settle();
+    ASSERT_FALSE(page.events.empty());
+    EXPECT_EQ(page.events.front(), "own paint");
+    EXPECT_GT(page.count("paint 1101"), 0);
+    EXPECT_EQ(mark(), Red) << "the control's paint message drew it again";
+}
+
+TEST_F(ControlPaint, WhatAFilterDrawsIsShownWithoutPaintingTheControlsAgain)
+{
+    for (int round = 0; round < 2; ++round)
+    {
+        page.events.clear();
+        if (round == 0)
+            ASSERT_TRUE(platform::testing::moveMouse(&page, 120, 50));
+        else
+            page.Invalidate(TRUE);
+        settle();
+        idle();
+        const int paints = page.count("paint 1101");
+        idle();
+        EXPECT_EQ(page.count("paint 1101"), paints) << round << ": paint messages go on";
+        if (round == 0)
+            EXPECT_EQ(paints, 0) << "a mouse move over the page repainted its control";
+        else
+            EXPECT_GT(paints, 0);
+    }
+}
+
+TEST_F(ControlPaint, AChangedTextPaintsTheControlInsideTheCall)
+{
+    page.events.clear();
+    page.SetDlgItemText(IDC_PAGE_EDIT, L"12");
+    EXPECT_EQ(page.count("paint 1101"), 1);
+    page.SetDlgItemText(IDC_PAGE_EDIT, L"12");
+    EXPECT_EQ(page.count("paint 1101"), 1) << "the same text shows nothing new";
+}
+
+// A control's new caption, check or enable state is on the screen when the call returns,
+// before the event loop runs again: a caption set before a plain sleep shows during it.
+TEST(ShownAtOnce, TextCheckAndEnableStateReachTheScreenInsideTheCall)
+{
+    registerTestResources();
+    TestDialog dialog;
+    ASSERT_TRUE(dialog.Create(IDD_TEST));
+    dialog.ShowWindow(SW_SHOW);
+    const auto settle = [] { runUntil([] { return !platform::pumpWaitingMessage(); }, 2000); };
+    settle();
+    const struct
+    {
+        const char* name;
+        int id;
+        std::function<void(bool)> set;
+    } cases[] = {
+        {"caption", IDC_BUTTON,
+         [&](bool changed) { dialog.SetDlgItemText(IDC_BUTTON, changed ? L"等待中" : L"按钮"); }},
+        {"label", IDC_LABEL,
+         [&](bool changed) { dialog.SetDlgItemText(IDC_LABEL, changed ? L"下发完成" : L"标签"); }},
+        {"check", IDC_CHECK, [&](bool changed) { dialog.CheckDlgButton(IDC_CHECK, changed); }},
+        {"radio", IDC_RADIO_B,
+         [&](bool changed) {
+             dialog.CheckRadioButton(IDC_RADIO_A, IDC_RADIO_B, changed ? IDC_RADIO_B : IDC_RADIO_A);
+         }},
+        {"enable", IDC_BUTTON,
+         [&](bool changed) { dialog.GetDlgItem(IDC_BUTTON)->EnableWindow(!changed); }},
+    };
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.name);
+        CWnd* control = dialog.GetDlgItem(row.id);
+        row.set(true);
+        settle();
+        const std::vector<COLORREF> changed = platform::testing::shownPixels(control);
+        row.set(false);
+        settle();
+        const std::vector<COLORREF> before = platform::testing::shownPixels(control);
+        ASSERT_FALSE(changed.empty());
+        ASSERT_NE(changed, before) << "the change cannot be seen";
+        row.set(true);
+        EXPECT_TRUE(platform::testing::shownPixels(control) == changed)
+            << "the change is not shown";
+        row.set(false);
+        EXPECT_TRUE(platform::testing::shownPixels(control) == before)
+            << "the change back is not shown";
+    }
 }
 
 } // namespace
