@@ -7,8 +7,10 @@
 #include "platform/ui/detail/WindowState.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -222,6 +224,35 @@ bool typeText(const CString& text)
                      Qt::NoModifier, QString(c)))
             return false;
     return true;
+}
+
+void setClipboardText(const CString& text)
+{
+    QGuiApplication::clipboard()->setText(QString::fromStdWString(text));
+}
+
+bool pressPaste()
+{
+    return sendKey(Qt::Key_V, Qt::ControlModifier, QString(QChar(0x16)));
+}
+
+bool pasteFromContextMenu(CWnd* pEdit)
+{
+    QWidget* edit = widgetOf(pEdit);
+    if (!reachable(edit))
+        return false;
+    const QPoint at = edit->rect().center();
+    QContextMenuEvent open(QContextMenuEvent::Mouse, at, edit->mapToGlobal(at));
+    QApplication::sendEvent(edit, &open);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr)
+        return false;
+    QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"));
+    const bool chosen = paste != nullptr && paste->isEnabled();
+    if (chosen)
+        paste->trigger();
+    menu->close();
+    return chosen;
 }
 
 bool chooseComboItem(CWnd* pCombo, int nIndex)

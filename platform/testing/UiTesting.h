@@ -29,6 +29,13 @@ bool keyDown(UINT vk, bool repeat = false);
 bool keyUp(UINT vk);
 // Types the text into the window with the focus, one character at a time.
 bool typeText(const CString& text);
+// The clipboard's text, as another program copies it.
+void setClipboardText(const CString& text);
+// Ctrl+V to the window with the focus.
+bool pressPaste();
+// Paste chosen from the edit's context menu (opened with the right mouse button). False when
+// the edit cannot be reached or the menu offers no paste.
+bool pasteFromContextMenu(CWnd* pEdit);
 // The user's choice of a combo box item (as from its drop-down list).
 bool chooseComboItem(CWnd* pCombo, int nIndex);
 // A click on a tab of a tab control.

@@ -7,12 +7,19 @@
 #include "platform/ui/detail/WindowState.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionTabWidgetFrame>
 #include <QToolTip>
 #include <QWindowStateChangeEvent>
+
+#include <algorithm>
 
 namespace platform::ui
 {
@@ -41,6 +48,15 @@ constexpr int TabHeight = 20;
 LPARAM sizeParam(QSize size)
 {
     return MAKELPARAM(static_cast<WORD>(size.width()), static_cast<WORD>(size.height()));
+}
+
+// What a native single-line edit takes of a pasted text: everything before its first line
+// break.
+QString firstLine(const QString& text)
+{
+    const auto lineBreak =
+        std::find_if(text.begin(), text.end(), [](QChar c) { return c == u'\r' || c == u'\n'; });
+    return text.left(lineBreak - text.begin());
 }
 
 // Clears the other automatic radios of the control's group.
@@ -218,24 +234,110 @@ void CheckBox::nextCheckState()
 
 LineEdit::LineEdit(QWidget* parent, HWND hwnd) : QLineEdit(parent), m_hwnd(hwnd)
 {
+    setMaxLength(UserTextLimit);
+    // A native edit takes no dropped text.
+    setAcceptDrops(false);
     QObject::connect(this, &QLineEdit::textChanged, this,
                      [this]
                      {
                          ++m_changeNotifications;
-                         if (WindowState* state = stateOf(m_hwnd))
-                             notifyParent(state, EN_CHANGE);
+                         notifyChange();
                      });
 }
 
 void LineEdit::setTextFromProgram(const QString& text)
 {
+    // The limit holds for the user only: the program's text goes in whole.
+    if (text.size() > maxLength())
+        setMaxLength(static_cast<int>(text.size()));
+    // While the parent corrects the text pass after pass, the passes are not laid out for
+    // display: that costs time in proportion to the text's length, and a long paste takes as
+    // many passes as it has characters. The loop shows the text that stands when it ends.
+    if (m_notifying)
+        setEchoMode(QLineEdit::NoEcho);
     const int before = m_changeNotifications;
     setText(text);
     // The platform notifies a set text even when it equals the old one.
     if (m_changeNotifications == before)
-        if (WindowState* state = stateOf(m_hwnd))
-            notifyParent(state, EN_CHANGE);
+        notifyChange();
+    if (maxLength() > UserTextLimit && this->text().size() <= UserTextLimit)
+        setMaxLength(UserTextLimit);
     setCursorPosition(0);
+}
+
+void LineEdit::notifyChange()
+{
+    ++m_pendingNotifications;
+    if (m_notifying)
+        return;
+    m_notifying = true;
+    const QPointer<LineEdit> self(this);
+    while (m_pendingNotifications > 0)
+    {
+        --m_pendingNotifications;
+        WindowState* state = stateOf(m_hwnd);
+        if (state == nullptr)
+            break;
+        notifyParent(state, EN_CHANGE);
+        // The handler may have destroyed the edit.
+        if (!self)
+            return;
+    }
+    m_pendingNotifications = 0;
+    m_notifying = false;
+    setEchoMode(QLineEdit::Normal);
+}
+
+void LineEdit::pasteFirstLine(QClipboard::Mode mode)
+{
+    if (isReadOnly())
+        return;
+    const QString line = firstLine(QGuiApplication::clipboard()->text(mode));
+    if (!line.isEmpty() || hasSelectedText())
+        insert(line);
+}
+
+void LineEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (!event->matches(QKeySequence::Paste))
+    {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    pasteFirstLine(QClipboard::Clipboard);
+    event->accept();
+}
+
+void LineEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The window system's middle-button paste of the selection.
+    if (event->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection() ||
+        isReadOnly())
+    {
+        QLineEdit::mouseReleaseEvent(event);
+        return;
+    }
+    deselect();
+    pasteFirstLine(QClipboard::Selection);
+    event->accept();
+}
+
+void LineEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu();
+    // Its paste (the action that Qt connects to its own paste, by name in some versions and
+    // by function in others) takes the first line too.
+    for (QAction* action : menu->actions())
+        if (QObject::disconnect(action, &QAction::triggered, this, &QLineEdit::paste) ||
+            QObject::disconnect(action, SIGNAL(triggered()), this, SLOT(paste())))
+        {
+            // The name that later Qt versions give it; tests choose it by this name.
+            action->setObjectName(QStringLiteral("edit-paste"));
+            QObject::connect(action, &QAction::triggered, this,
+                             [this] { pasteFirstLine(QClipboard::Clipboard); });
+        }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 ComboBox::ComboBox(QWidget* parent, HWND hwnd, bool editable) : QComboBox(parent)

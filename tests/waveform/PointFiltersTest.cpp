@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -119,6 +120,69 @@ TEST_F(WaveformTest, PowerEditsClearOnlyNumbersAboveAHundred)
             EXPECT_DOUBLE_EQ(page().m_wavePoints[point - 1].power_pct, c.read) << name(c.typed);
             EXPECT_DOUBLE_EQ(g_WavePoints[point - 1].power_pct, c.read) << name(c.typed);
         }
+}
+
+// The selection of an edit of the page: its start and end.
+std::pair<int, int> selectionOf(CDlgBOXING2& page, int id)
+{
+    int start = -1;
+    int end = -1;
+    static_cast<CEdit*>(page.GetDlgItem(id))->GetSel(start, end);
+    return {start, end};
+}
+
+TEST_F(WaveformTest, PointEditsCorrectALongProgramTextPassAfterPass)
+{
+    openSettings();
+    const CString letters(99997, L'x');
+    const struct
+    {
+        int id;
+        CString set;
+        CString shown;
+    } cases[] = {
+        // A cut behind the dot, then a sign, a blank, a comma and letters, one per pass.
+        {timeEditId(3), L"q+1 ,a.b5c6d7e8f9g0h", L"1."},
+        // Cut behind the dot's first digit.
+        {timeEditId(4), L"2.5" + letters, L"2.5"},
+        {powerEditId(5), L"500" + letters, L"0"},
+        {powerEditId(6), L"-50" + letters, L"-50" + letters},
+    };
+    for (const auto& c : cases)
+    {
+        page().SetDlgItemText(c.id, c.set);
+        EXPECT_EQ(text(c.id), c.shown) << c.id;
+        EXPECT_EQ(selectionOf(page(), c.id), std::pair(0, 0)) << c.id;
+    }
+}
+
+TEST_F(WaveformTest, PastedTextsStopAtTheLimitAndAtTheFirstLineBreak)
+{
+    openSettings();
+    const struct
+    {
+        int id;
+        CString clipboard;
+        CString shown;
+        int caret; // behind the pasted text, or at the start after a correction
+    } cases[] = {
+        // The first 32,767 letters, removed one per pass.
+        {timeEditId(6), CString(100000, L'a'), L"", 0},
+        {powerEditId(6), L"5" + CString(99999, L'x'), L"5" + CString(32766, L'x'), 32767},
+        {IDC_EDIT_POWER2, L"50\r\n[BOXING3]\r\nMC=0", L"50", 2},
+    };
+    for (const auto& c : cases)
+    {
+        page().SetDlgItemText(c.id, L"");
+        page().GetDlgItem(c.id)->SetFocus();
+        platform::testing::setClipboardText(c.clipboard);
+        ASSERT_TRUE(platform::testing::pressPaste());
+        EXPECT_EQ(text(c.id), c.shown) << c.id;
+        EXPECT_EQ(selectionOf(page(), c.id), std::pair(c.caret, c.caret)) << c.id;
+    }
+    page().OnBnClickedSave();
+    EXPECT_EQ(key(L"BOXING0", L"GL2"), L"50");
+    EXPECT_EQ(key(L"BOXING3", L"MC"), L"");
 }
 
 TEST_F(WaveformTest, TypedTimesAreCorrectedKeyByKey)

@@ -6,6 +6,7 @@
 #include "platform/ui/WinTypes.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -101,16 +102,34 @@ private:
     bool m_automatic;
 };
 
+// A single-line edit. Every change of its text sends EN_CHANGE to the parent inside the call
+// that made it, except a change made while the parent handles this edit's own EN_CHANGE: that
+// one is sent right after the handler returns, so a handler that corrects the text pass after
+// pass runs in a loop with a flat stack instead of nesting once per pass. The user types and
+// pastes at most the platform's default limit, and a paste stops at its first line break.
 class LineEdit : public QLineEdit
 {
 public:
+    // The most that the user may type or paste into an edit; the program may set more.
+    static constexpr int UserTextLimit = 32767;
+
     LineEdit(QWidget* parent, HWND hwnd);
     // Sets the text as the program does: EN_CHANGE always, the caret at the start.
     void setTextFromProgram(const QString& text);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
 private:
+    void notifyChange();
+    void pasteFirstLine(QClipboard::Mode mode);
+
     HWND m_hwnd;
     int m_changeNotifications = 0;
+    bool m_notifying = false;       // the parent is handling this edit's EN_CHANGE
+    int m_pendingNotifications = 0; // changes made meanwhile, each still to be sent
 };
 
 class ComboBox : public QComboBox

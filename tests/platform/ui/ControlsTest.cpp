@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace
 {
 
@@ -9,6 +12,9 @@ using namespace ui_test;
 using platform::testing::chooseComboItem;
 using platform::testing::click;
 using platform::testing::clickTab;
+using platform::testing::pasteFromContextMenu;
+using platform::testing::pressPaste;
+using platform::testing::setClipboardText;
 using platform::testing::typeText;
 
 class Controls : public ::testing::Test
@@ -131,6 +137,100 @@ TEST_F(Controls, EditChangedInsideItsOwnNotificationNotifiesAgainUntilItStands)
     EXPECT_EQ(dialog.GetDlgItemText(IDC_EDIT), L"3");
     ASSERT_TRUE(typeText(L"4"));
     EXPECT_EQ(dialog.GetDlgItemText(IDC_EDIT), L"43");
+}
+
+TEST_F(Controls, HandlerThatChangesItsOwnEditRunsAgainAfterItReturnsNeverInsideItself)
+{
+    // Counts the edit's number down by one per pass: a hundred thousand passes, each of which
+    // would nest one level deeper if the notification entered the handler inside its set-text.
+    constexpr int Passes = 100000;
+    int depth = 0;
+    int deepest = 0;
+    int runs = 0;
+    dialog.onChange = [&](UINT)
+    {
+        ++runs;
+        deepest = std::max(deepest, ++depth);
+        const int number = std::stoi(toUtf8(dialog.GetDlgItemText(IDC_EDIT)));
+        if (number > 0)
+            dialog.SetDlgItemInt(IDC_EDIT, static_cast<UINT>(number - 1));
+        --depth;
+    };
+    dialog.SetDlgItemInt(IDC_EDIT, Passes);
+    // Every pass has run when the outer set-text returns.
+    EXPECT_EQ(dialog.GetDlgItemText(IDC_EDIT), L"0");
+    EXPECT_EQ(runs, Passes + 1);
+    EXPECT_EQ(deepest, 1);
+    ASSERT_EQ(dialog.events.size(), static_cast<std::size_t>(Passes + 1));
+    EXPECT_EQ(dialog.events.front(), "change 1002 100000");
+    EXPECT_EQ(dialog.events[1], "change 1002 99999");
+    EXPECT_EQ(dialog.events.back(), "change 1002 0");
+    int start = -1;
+    int end = -1;
+    static_cast<CEdit*>(item(IDC_EDIT))->GetSel(start, end);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 0);
+
+    // The edit's notifications reach the handler again once the loop has ended.
+    dialog.onChange = nullptr;
+    dialog.events.clear();
+    dialog.SetDlgItemText(IDC_EDIT, L"7");
+    EXPECT_EQ(dialog.events, std::vector<std::string>{"change 1002 7"});
+}
+
+TEST_F(Controls, UserTypesAndPastesAtMostTheDefaultLimitWhileTheProgramSetsAnyLength)
+{
+    constexpr std::size_t Limit = 32767;
+    const CString longText(40000, L'x');
+    item(IDC_EDIT)->SetFocus();
+    ASSERT_TRUE(runUntil([&] { return CWnd::GetFocus() == item(IDC_EDIT); }));
+
+    setClipboardText(longText);
+    ASSERT_TRUE(pressPaste());
+    EXPECT_EQ(dialog.GetDlgItemText(IDC_EDIT).size(), Limit);
+    ASSERT_TRUE(typeText(L"y"));
+    EXPECT_EQ(dialog.GetDlgItemText(IDC_EDIT).size(), Limit) << "a full edit takes no key";
+
+    dialog.SetDlgItemText(IDC_EDIT, longText);
+    EXPECT_EQ(dialog.GetDlgItemText(IDC_EDIT), longText);
+    ASSERT_TRUE(pressPaste());
+    EXPECT_EQ(dialog.GetDlgItemText(IDC_EDIT), longText) << "nothing more goes in";
+
+    // A shorter text from the program brings the limit back.
+    dialog.SetDlgItemText(IDC_EDIT, L"");
+    ASSERT_TRUE(pasteFromContextMenu(item(IDC_EDIT)));
+    EXPECT_EQ(dialog.GetDlgItemText(IDC_EDIT).size(), Limit);
+}
+
+TEST_F(Controls, PasteStopsAtTheFirstLineBreak)
+{
+    const struct
+    {
+        const wchar_t* before;
+        const wchar_t* clipboard;
+        const wchar_t* after; // the caret at the start of the edit when pasting
+        std::size_t changes;  // EN_CHANGE notifications of the paste
+    } cases[] = {
+        {L"", L"50\r\n[BOXING3]\r\nMC=0", L"50", 1},
+        {L"", L"50\n60", L"50", 1},
+        {L"", L"50\r60", L"50", 1},
+        {L"7", L"5\n6", L"57", 1},
+        {L"7", L"\r\n5", L"7", 0},
+        {L"", L"1 2\t3", L"1 2\t3", 1},
+    };
+    item(IDC_EDIT)->SetFocus();
+    ASSERT_TRUE(runUntil([&] { return CWnd::GetFocus() == item(IDC_EDIT); }));
+    for (const bool fromMenu : {false, true})
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(toUtf8(c.clipboard) + (fromMenu ? " from the menu" : " with Ctrl+V"));
+            dialog.SetDlgItemText(IDC_EDIT, c.before);
+            dialog.events.clear();
+            setClipboardText(c.clipboard);
+            ASSERT_TRUE(fromMenu ? pasteFromContextMenu(item(IDC_EDIT)) : pressPaste());
+            EXPECT_EQ(dialog.GetDlgItemText(IDC_EDIT), c.after);
+            EXPECT_EQ(dialog.events.size(), c.changes);
+        }
 }
 
 TEST_F(Controls, SortedComboBoxKeepsPinyinOrder)
