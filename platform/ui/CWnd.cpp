@@ -78,14 +78,16 @@ ControlLook lookOf(const WindowState* control)
 
 // A visible control shows the program's change of its text, check or enable state on the
 // screen before the call returns, as a native control draws itself inside the call, so that a
-// caption set before a plain sleep shows during it. A change made again inside one (an edit's
-// text corrected by its own change handler) shows once, when the outermost one returns.
+// caption set before a plain sleep shows during it. A change made again inside one shows once,
+// when the outermost one returns; an edit's text corrected pass after pass by its own change
+// handler shows when the passes end.
 class ShownAtOnce
 {
 public:
     explicit ShownAtOnce(const WindowState* control)
         : m_hwnd(control->hwnd), m_before(lookOf(control)),
-          m_outermost(std::find(changing().begin(), changing().end(), m_hwnd) == changing().end())
+          m_outermost(std::find(changing().begin(), changing().end(), m_hwnd) == changing().end() &&
+                      !platform::ui::isCorrectingItself(control))
     {
         changing().push_back(m_hwnd);
     }

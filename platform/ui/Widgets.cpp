@@ -288,6 +288,12 @@ void LineEdit::notifyChange()
     setEchoMode(QLineEdit::Normal);
 }
 
+bool isCorrectingItself(const WindowState* control)
+{
+    const auto* edit = dynamic_cast<const LineEdit*>(control->client.data());
+    return edit != nullptr && edit->isNotifying();
+}
+
 void LineEdit::pasteFirstLine(QClipboard::Mode mode)
 {
     if (isReadOnly())

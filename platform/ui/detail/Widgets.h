@@ -23,6 +23,8 @@ class QMenuBar;
 namespace platform::ui
 {
 
+struct WindowState;
+
 // The client area of a dialog: shows the retained surface.
 class SurfaceWidget : public QWidget
 {
@@ -116,6 +118,8 @@ public:
     LineEdit(QWidget* parent, HWND hwnd);
     // Sets the text as the program does: EN_CHANGE always, the caret at the start.
     void setTextFromProgram(const QString& text);
+    // True while the parent handles this edit's own EN_CHANGE.
+    bool isNotifying() const { return m_notifying; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -212,6 +216,10 @@ private:
 
 // Paints the surface of a window of the layer into a widget.
 void paintSurface(QWidget* widget, HWND hwnd);
+
+// True while the control is an edit whose parent handles its own EN_CHANGE: a text set then is
+// a correction pass, shown once the passes end.
+bool isCorrectingItself(const WindowState* control);
 
 // The text of the tooltip shown last (empty when the last request showed none).
 QString& lastShownToolTip();
