@@ -102,6 +102,26 @@ TEST_F(Controls, EveryProgramChangeOfAnEditSendsEnChangeInsideTheCall)
     EXPECT_EQ(end, 0);
 }
 
+TEST_F(Controls, EditGivesBackEveryCharacterThatTheProgramSet)
+{
+    const struct
+    {
+        CString set;
+        CString read;
+    } cases[] = {
+        {L"时间（ms）", L"时间（ms）"},
+        {L"a\U0001F600b", L"a\U0001F600b"},
+        {L"\U00010000\U0010FFFF", L"\U00010000\U0010FFFF"},
+        {L"\uFFFF", L"\uFFFF"},
+        {CString(1, static_cast<wchar_t>(0x110000)) + L"x", L"\uFFFDx"},
+    };
+    for (const auto& c : cases)
+    {
+        dialog.SetDlgItemText(IDC_EDIT, c.set);
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_EDIT), c.read) << toUtf8(c.read);
+    }
+}
+
 TEST_F(Controls, TypedTextSendsEnChangeForEachCharacter)
 {
     item(IDC_EDIT)->SetFocus();
