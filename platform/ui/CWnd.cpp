@@ -35,29 +35,18 @@ std::vector<MSG>& currentMessages()
 }
 
 // Qt's own conversion from UTF-32 runs through its general decoder, at many times the cost of
-// the rest of a set text; an edit's filter sets a long text once per pass.
+// the rest of a set text; an edit's filter sets a long text once per pass. A text of the basic
+// plane, as nearly every text is, is copied unit by unit; the rest goes to Qt.
 QString toQString(const CString& text)
 {
-    const auto pairs = std::count_if(text.begin(), text.end(),
-                                     [](wchar_t unit)
-                                     {
-                                         const auto code = static_cast<char32_t>(unit);
-                                         return QChar::requiresSurrogates(code) && code <= 0x10FFFF;
-                                     });
-    QString value(static_cast<qsizetype>(text.size()) + pairs, Qt::Uninitialized);
+    QString value(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
     QChar* out = value.data();
     for (const wchar_t unit : text)
     {
         const auto code = static_cast<char32_t>(unit);
-        if (code > 0x10FFFF)
-            *out++ = QChar::ReplacementCharacter;
-        else if (QChar::requiresSurrogates(code))
-        {
-            *out++ = QChar(QChar::highSurrogate(code));
-            *out++ = QChar(QChar::lowSurrogate(code));
-        }
-        else
-            *out++ = QChar(static_cast<char16_t>(code));
+        if (QChar::requiresSurrogates(code))
+            return QString::fromStdWString(text);
+        *out++ = QChar(static_cast<char16_t>(code));
     }
     return value;
 }

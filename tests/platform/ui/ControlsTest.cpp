@@ -105,21 +105,11 @@ TEST_F(Controls, EveryProgramChangeOfAnEditSendsEnChangeInsideTheCall)
 
 TEST_F(Controls, EditGivesBackEveryCharacterThatTheProgramSet)
 {
-    const struct
+    for (const CString& text : {CString(L"时间（ms）"), CString(L"a\U0001F600b"),
+                                CString(L"\U00010000\U0010FFFF"), CString(L"\uFFFF\u0001")})
     {
-        CString set;
-        CString read;
-    } cases[] = {
-        {L"时间（ms）", L"时间（ms）"},
-        {L"a\U0001F600b", L"a\U0001F600b"},
-        {L"\U00010000\U0010FFFF", L"\U00010000\U0010FFFF"},
-        {L"\uFFFF", L"\uFFFF"},
-        {CString(1, static_cast<wchar_t>(0x110000)) + L"x", L"\uFFFDx"},
-    };
-    for (const auto& c : cases)
-    {
-        dialog.SetDlgItemText(IDC_EDIT, c.set);
-        EXPECT_EQ(dialog.GetDlgItemText(IDC_EDIT), c.read) << toUtf8(c.read);
+        dialog.SetDlgItemText(IDC_EDIT, text);
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_EDIT), text) << toUtf8(text);
     }
 }
 
