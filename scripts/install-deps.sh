@@ -6,7 +6,7 @@ packages=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-translations-l10n fonts-wqy-microhei fonts-dejavu-core
     libgtest-dev libgmock-dev locales
-    xvfb xauth xdotool imagemagick x11-utils icewm
+    xvfb xauth xdotool xclip imagemagick x11-utils icewm
 )
 
 missing=()

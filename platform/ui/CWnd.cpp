@@ -35,9 +35,21 @@ std::vector<MSG>& currentMessages()
     return stack;
 }
 
+// Qt's own conversion from UTF-32 runs through its general decoder, at many times the cost of
+// the rest of a set text; an edit's filter sets a long text once per pass. A text of the basic
+// plane, as nearly every text is, is copied unit by unit; the rest goes to Qt.
 QString toQString(const CString& text)
 {
-    return QString::fromStdWString(text);
+    QString value(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
+    QChar* out = value.data();
+    for (const wchar_t unit : text)
+    {
+        const auto code = static_cast<char32_t>(unit);
+        if (QChar::requiresSurrogates(code))
+            return QString::fromStdWString(text);
+        *out++ = QChar(static_cast<char16_t>(code));
+    }
+    return value;
 }
 
 CString fromQString(const QString& text)

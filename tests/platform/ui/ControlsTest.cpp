@@ -14,6 +14,7 @@ using platform::testing::click;
 using platform::testing::clickTab;
 using platform::testing::pasteFromContextMenu;
 using platform::testing::pressPaste;
+using platform::testing::screenPixel;
 using platform::testing::setClipboardText;
 using platform::testing::typeText;
 
@@ -102,6 +103,16 @@ TEST_F(Controls, EveryProgramChangeOfAnEditSendsEnChangeInsideTheCall)
     EXPECT_EQ(end, 0);
 }
 
+TEST_F(Controls, EditGivesBackEveryCharacterThatTheProgramSet)
+{
+    for (const CString& text : {CString(L"时间（ms）"), CString(L"a\U0001F600b"),
+                                CString(L"\U00010000\U0010FFFF"), CString(L"\uFFFF\u0001")})
+    {
+        dialog.SetDlgItemText(IDC_EDIT, text);
+        EXPECT_EQ(dialog.GetDlgItemText(IDC_EDIT), text) << toUtf8(text);
+    }
+}
+
 TEST_F(Controls, TypedTextSendsEnChangeForEachCharacter)
 {
     item(IDC_EDIT)->SetFocus();
@@ -176,6 +187,40 @@ TEST_F(Controls, HandlerThatChangesItsOwnEditRunsAgainAfterItReturnsNeverInsideI
     dialog.events.clear();
     dialog.SetDlgItemText(IDC_EDIT, L"7");
     EXPECT_EQ(dialog.events, std::vector<std::string>{"change 1002 7"});
+}
+
+// The dark pixels that a window shows along the middle of its client area, off its edges.
+int darkPixelsAcrossTheMiddle(CWnd* window)
+{
+    RECT client{};
+    window->GetClientRect(&client);
+    int dark = 0;
+    for (int x = client.left + 3; x < client.right - 3; ++x)
+    {
+        const COLORREF colour = screenPixel(window, x, (client.top + client.bottom) / 2);
+        if (GetRValue(colour) < 128 && GetGValue(colour) < 128 && GetBValue(colour) < 128)
+            ++dark;
+    }
+    return dark;
+}
+
+TEST_F(Controls, EditShowsTheTextThatStandsOnceItsHandlerHasCorrectedIt)
+{
+    // Removes the letters, one per pass.
+    dialog.onChange = [&](UINT)
+    {
+        CString text = dialog.GetDlgItemText(IDC_EDIT);
+        const std::size_t letter = text.find(L'x');
+        if (letter == CString::npos)
+            return;
+        text.erase(letter, 1);
+        dialog.SetDlgItemText(IDC_EDIT, text);
+    };
+    dialog.SetDlgItemText(IDC_EDIT, L"");
+    ASSERT_EQ(darkPixelsAcrossTheMiddle(item(IDC_EDIT)), 0);
+    dialog.SetDlgItemText(IDC_EDIT, L"xx8888");
+    ASSERT_EQ(dialog.GetDlgItemText(IDC_EDIT), L"8888");
+    EXPECT_GT(darkPixelsAcrossTheMiddle(item(IDC_EDIT)), 0);
 }
 
 TEST_F(Controls, UserTypesAndPastesAtMostTheDefaultLimitWhileTheProgramSetsAnyLength)
