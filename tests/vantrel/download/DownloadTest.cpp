@@ -510,6 +510,9 @@ TEST_F(WaveformDownload, PausesDispatchNothing)
     for (const auto& frame : m_laser.receivedFrames())
         if (frame.time > m_clickStart && frame.time < m_clickEnd)
             duringClick.push_back(frame.bytes);
+    // A status request sent by the tick just before the click may arrive after it began.
+    if (!duringClick.empty() && duringClick.front() == commandFrame(CMD_QUERY_STATUS))
+        duringClick.erase(duringClick.begin());
     EXPECT_EQ(duringClick, FlatTopFrames);
     EXPECT_EQ(dlg.m_bPollEnabled, 1);
 }
