@@ -58,8 +58,18 @@ public:
     CComPort m_ComPort;
     ComPortDCB m_ComPortDCB;
     CReadWriteOperate m_cfgFile;
+    // Whether the poll timer sends its status query. Cleared while a command sends its frames
+    // and set again after them: the power command and the output commands (LaserCommands),
+    // the waveform download (WaveformDownload). The status receivers set it after an
+    // acknowledgement and at the end of a report evaluated to its end (StatusReceiver's
+    // finishReport). The system-parameter dialog leaves it alone.
     int m_bPollEnabled;
+    // Whether the main shutter was last sent open. Written by the main-shutter command alone;
+    // shutter 1's command reads it.
     int m_bShutterOpened;
+    // The outputs that CMD_OUTPUT_STATE sends. Written by the output commands (shutters, red
+    // light), the system-parameter dialog's light-mode radios and the waveform download, the
+    // last two with opposite meanings of OUTPUT_LIGHT_MODE.
     BYTE m_byOutputState;
     HBITMAP m_hLampRed;
     HBITMAP m_hLampGreen;

@@ -44,6 +44,9 @@ inline constexpr std::uint8_t OUTPUT_SHUTTER1 = 0x02;
 inline constexpr std::uint8_t OUTPUT_SHUTTER2 = 0x04;
 inline constexpr std::uint8_t OUTPUT_SHUTTER3 = 0x08;
 inline constexpr std::uint8_t OUTPUT_RED_LIGHT = 0x10;
+// The light-mode bit has opposite meanings for its two writers, and each keeps its own, as
+// their tests pin: the system-parameter dialog's light-mode radios (CSysParamDlg::SetLightMode)
+// set it for pulse, the waveform download (WaveformDownload) sets it for continuous.
 inline constexpr std::uint8_t OUTPUT_LIGHT_MODE = 0x20;
 
 // First mask of CMD_ENABLE_MASK: which shutters may be used.

@@ -7,6 +7,18 @@
 #include <termios.h>
 #include <unistd.h>
 
+namespace
+{
+
+void closeEnd(int& fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+}
+
+} // namespace
+
 PseudoTerminal::~PseudoTerminal()
 {
     close();
@@ -57,21 +69,13 @@ bool PseudoTerminal::open(const PseudoTerminalOptions& options)
 
 void PseudoTerminal::close()
 {
-    if (m_heldSlave >= 0)
-    {
-        ::close(m_heldSlave);
-        m_heldSlave = -1;
-    }
+    closeEnd(m_heldSlave);
     closeMaster();
 }
 
 void PseudoTerminal::closeMaster()
 {
-    if (m_master >= 0)
-    {
-        ::close(m_master);
-        m_master = -1;
-    }
+    closeEnd(m_master);
 }
 
 bool PseudoTerminal::fail(const char* what)

@@ -27,8 +27,7 @@ public:
     bool open(const PseudoTerminalOptions& options = {});
     // Closes both ends: a program that still holds the slave sees a hang-up.
     void close();
-    // Closes the master alone: the program sees a hang-up, and the held slave still tells the
-    // line's settings.
+    // Closes the master alone, as a pulled cable: the program sees a hang-up.
     void closeMaster();
 
     bool isOpen() const { return m_master >= 0; }

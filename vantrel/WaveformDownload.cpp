@@ -48,6 +48,8 @@ enum class Outcome
     Sent
 };
 
+// Here OUTPUT_LIGHT_MODE set means continuous, as the tests pin; the system-parameter dialog
+// sets it for pulse.
 std::uint8_t withLightMode(std::uint8_t state, bool continuous)
 {
     return static_cast<std::uint8_t>(continuous ? state | OUTPUT_LIGHT_MODE

@@ -42,7 +42,7 @@ public:
         m_editPower7, m_editPower8, m_editPower9, m_editPower10, m_editPower11, m_editPower12,
         m_editPower13, m_editPower14, m_editPower15;
     WavePoint m_wavePoints[WAVE_POINT_COUNT];
-    int m_nPointCount; // point frames of the running download
+    int m_nPointCount; // point frames of the running download (Vantrel's alone)
     CComboBox m_comboWaveNo;
     CComboBox m_comboLightMode;
 
@@ -64,8 +64,12 @@ public:
     // Writes the page into the section of the selected number, all 35 keys in their order.
     void SaveWaveform();
 
+    // Defined by the edition: in Vantrel the download (WaveformDownload) and a plain save
+    // (VantrelWaveformEdition); in VantrelClassic no download, and a save that draws the curve
+    // first (ClassicWaveformEdition). The other members are shared by both.
     afx_msg void OnBnClickedDownload();
     afx_msg void OnBnClickedSave();
+
     afx_msg void OnCbnSelchangeWaveNo();
     afx_msg void OnBnClickedPulse();
     afx_msg void OnBnClickedContinuous();

@@ -3,6 +3,7 @@
 #include "platform/ui/CDC.h"
 #include "platform/ui/CToolBar.h"
 #include "platform/ui/CWnd.h"
+#include "platform/ui/detail/SendInbox.h"
 #include "platform/ui/detail/Widgets.h"
 #include "platform/ui/detail/WindowState.h"
 
@@ -404,6 +405,21 @@ bool isBlockedByModal(CWnd* pWnd)
 {
     QWidget* widget = widgetOf(pWnd);
     return widget != nullptr && blocked(widget);
+}
+
+bool sendsPending()
+{
+    return platform::detail::sendsPending();
+}
+
+void stopServingSends()
+{
+    platform::detail::stopServingSends();
+}
+
+void resumeServingSends()
+{
+    platform::detail::startServingSends();
 }
 
 } // namespace platform::testing

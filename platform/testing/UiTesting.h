@@ -66,4 +66,13 @@ COLORREF staticTextColor(CWnd* pStatic);
 // Whether the window is blocked by an open modal dialog or message box.
 bool isBlockedByModal(CWnd* pWnd);
 
+// The UI thread's inbox of sends from other threads.
+// True when another thread waits in SendMessage for the UI thread to run its handler.
+bool sendsPending();
+// From now on the UI thread serves no send: those waiting, and every later one, give 0, and
+// posted messages are dropped, as when no application runs.
+void stopServingSends();
+// The calling thread, the UI thread, serves sends and posted messages again.
+void resumeServingSends();
+
 } // namespace platform::testing

@@ -22,7 +22,9 @@
 //   MessagePump.h       the one-step pump
 //   ProcessExit.h       ExitProcess with its test seam
 //   CWinApp.h           CWinApp, AfxWinMain, AfxGetApp / AfxGetMainWnd, start-up stand-ins
-//   UiTesting.h         input as a person gives it, screen pixels (tests only)
+//
+// What tests alone use is not here but in platform/testing (UiTesting.h: input as a person
+// gives it, screen pixels, the cross-thread send's inbox).
 //
 // Everything runs on the UI thread, the thread of the windowing application; only
 // SendMessage and PostMessage may be used from other threads.

@@ -1,7 +1,7 @@
 #include "ComPortFixture.h"
 
 #include "platform/system/Clock.h"
-#include "platform/ui/detail/SendInbox.h"
+#include "platform/testing/UiTesting.h"
 #include "tests/support/Watchdog.h"
 
 #include <algorithm>
@@ -229,7 +229,7 @@ TEST_F(ComPortOnFake, CloseOnUiThreadWhileReaderWaitsInsideANotification)
     ASSERT_EQ(open(), 1);
     fake.receive("x");
     // The reader thread is now blocked in its send to this thread, which serves nothing.
-    while (!platform::detail::sendsPending())
+    while (!platform::testing::sendsPending())
         platform::sleepMs(1);
     EXPECT_EQ(port.CloseComPort(), 1);
     EXPECT_EQ(notifications(COMPORT_NOTIFY_DATA), 1u) << "served during the close";
@@ -252,7 +252,7 @@ TEST_F(ComPortOnFake, CloseWaitsForAHandlerThatTakesItsTime)
     };
     ASSERT_EQ(open(), 1);
     fake.receive("x");
-    while (!platform::detail::sendsPending())
+    while (!platform::testing::sendsPending())
         platform::sleepMs(1);
     EXPECT_EQ(port.CloseComPort(), 1);
     EXPECT_FALSE(handlerRunning);

@@ -1,7 +1,7 @@
 #include "platform/system/Clock.h"
+#include "platform/testing/UiTesting.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/UiApplication.h"
-#include "platform/ui/detail/SendInbox.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/Watchdog.h"
 
@@ -48,7 +48,7 @@ private:
 
 void waitUntilSendIsQueued()
 {
-    while (!platform::detail::sendsPending())
+    while (!platform::testing::sendsPending())
         platform::sleepMs(1);
 }
 
@@ -215,11 +215,11 @@ TEST(CrossThreadSend, SendsGiveZeroWhenNoApplicationServesThem)
     window.onMessage = [](const ReceivedMessage&) { return 5; };
     SendingThread waiting(window.hwnd(), 1);
     waitUntilSendIsQueued();
-    platform::detail::stopServingSends();
+    platform::testing::stopServingSends();
     LRESULT later = -1;
     std::thread([&] { later = SendMessage(window.hwnd(), TestMessage, 2, 0); }).join();
     const BOOL posted = PostMessage(window.hwnd(), TestMessage, 3, 0);
-    platform::detail::startServingSends();
+    platform::testing::resumeServingSends();
 
     while (!waiting.returned())
         platform::sleepMs(1);
