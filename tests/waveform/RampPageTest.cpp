@@ -1,4 +1,5 @@
 #include "tests/waveform/WaveformFixture.h"
+#include "waveform/CDlgBOXING3.h"
 
 #include <gtest/gtest.h>
 
