@@ -241,13 +241,12 @@ TEST(FrameFields, PointTimeIsTenTimesTheTypedTenths)
     }
 }
 
-TEST(FrameFields, PointPowerIsTruncatedAndRefusedWhereItDoesNotFitItsByte)
+TEST(FrameFields, PointPowerIsTruncatedAndRefusedOutsideTheWholePeak)
 {
     EXPECT_EQ(pointFrameBytes(1, 100)->power, 100);
     EXPECT_EQ(pointFrameBytes(1, 50.5)->power, 50);
     EXPECT_EQ(pointFrameBytes(0, 0)->power, 0);
-    EXPECT_EQ(pointFrameBytes(1, 255.9)->power, 255);
-    for (const double refused : {-20.0, -0.5, 256.0, 1e3, std::nan("")})
+    for (const double refused : {-20.0, -0.5, 100.5, 150.0, 255.9, 256.0, 1e3, std::nan("")})
         EXPECT_EQ(pointFrameBytes(1, refused), std::nullopt) << refused;
     EXPECT_EQ(pointFrameBytes(25.6, 0), std::nullopt);
     EXPECT_EQ(pointFrameBytes(-0.1, 0), std::nullopt);
