@@ -4,8 +4,6 @@
 
 #include "res/resource.h"
 
-// The start-up window.
-constexpr unsigned int IDD_DLG_ZT = 148;
 // The main window's menu bar.
 constexpr unsigned int IDR_MAIN_MENU = 136;
 // The toolbar's icon of the laser-status dialog.
@@ -19,6 +17,10 @@ constexpr unsigned int IDI_ABOUT = 128;
 constexpr int IDC_PROGRESS_TEMP = 1001;
 constexpr int IDC_STATIC_LOGO = 1105;
 constexpr int IDC_BTN_ADVANCED = 1108;
+
+// A control of the ramp page that this edition's ramp page names beside its check box; the
+// ramp page's template has no such control.
+constexpr int IDC_RAMP_SPARE = 1078;
 
 // The toolbar's and the menu's laser-status command.
 constexpr unsigned int ID_LASER_STATUS = 32782;

@@ -9,7 +9,6 @@ void registerClassicResources()
     registerClassicMainDialogTemplate();
     registerClassicAboutBoxTemplate();
     registerClassicSysParamTemplate();
-    registerClassicStartupTemplate();
     registerClassicMainMenu();
     registerClassicImages();
     registerWaveformPageTemplate(L"第零号拐点");

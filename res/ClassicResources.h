@@ -6,8 +6,6 @@
 void registerClassicMainDialogTemplate();
 void registerClassicAboutBoxTemplate();
 void registerClassicSysParamTemplate();
-// The start-up window IDD_DLG_ZT.
-void registerClassicStartupTemplate();
 // The menu bar IDR_MAIN_MENU.
 void registerClassicMainMenu();
 // The toolbar icon IDI_LASER_STATUS and the logo IDB_LOGO.

@@ -11,4 +11,5 @@ void registerVantrelResources()
     registerWaveformDialogTemplate();
     registerWaveformPageTemplate(L"第一号拐点");
     registerRampPageTemplate();
+    registerStartupTemplate();
 }

@@ -22,6 +22,8 @@ void registerLaserStatusTemplate();
 void registerWaveformDialogTemplate();
 void registerWaveformPageTemplate(const wchar_t* firstRowLabel);
 void registerRampPageTemplate();
+// The start-up window's template IDD_DLG_ZT, which only VantrelClassic shows.
+void registerStartupTemplate();
 
 // Everything Vantrel shows.
 void registerVantrelResources();

@@ -10,6 +10,8 @@ constexpr unsigned int IDD_WAVE_PAGE = 131;
 constexpr unsigned int IDD_RAMP_PAGE = 132;
 constexpr unsigned int IDD_LASER_STATUS_DIALOG = 133;
 constexpr unsigned int IDD_SYS_PARAM_DIALOG = 135;
+// VantrelClassic's start-up window; Vantrel carries the template and never shows it.
+constexpr unsigned int IDD_DLG_ZT = 148;
 
 // Icons: the program's (window, minimised drawing, drag image, notification area) and the
 // toolbar's.

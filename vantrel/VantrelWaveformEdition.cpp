@@ -2,6 +2,7 @@
 // page; the hidden save button of the waveform page. Its download button runs the download
 // (WaveformDownload.cpp).
 
+#include "vantrel/CDlgBOXING3.h"
 #include "waveform/CDlgBoxing.h"
 
 namespace
@@ -18,9 +19,9 @@ BOOL CDlgBoxing::OnInitDialog()
     m_tabCtrl.InsertItem(WaveformTab, L"波形参数设置");
     m_tabCtrl.InsertItem(RampTab, L"渐变参数设置");
     CreatePage(m_pageWaveform, CDlgBOXING2::IDD);
-    CreatePage(m_pageRamp, CDlgBOXING3::IDD);
+    CreatePage(*m_pageRamp, CDlgBOXING3::IDD);
     m_pageWaveform.ShowWindow(SW_SHOWNORMAL);
-    m_pageRamp.ShowWindow(SW_HIDE);
+    m_pageRamp->ShowWindow(SW_HIDE);
     m_tabCtrl.SetCurSel(WaveformTab);
     return TRUE;
 }
@@ -31,11 +32,11 @@ void CDlgBoxing::OnTcnSelchangeTab(NMHDR* /*pNMHDR*/, LRESULT* pResult)
     {
     case WaveformTab:
         m_pageWaveform.ShowWindow(SW_SHOW);
-        m_pageRamp.ShowWindow(SW_HIDE);
+        m_pageRamp->ShowWindow(SW_HIDE);
         break;
     case RampTab:
         m_pageWaveform.ShowWindow(SW_HIDE);
-        m_pageRamp.ShowWindow(SW_SHOW);
+        m_pageRamp->ShowWindow(SW_SHOW);
         break;
     default:
         break;

@@ -150,7 +150,7 @@ std::optional<PointBytes> pointFrameBytes(double timeMs, double powerPct)
 {
     const auto time = fieldValue(timeMs * 10, 0xFF);
     const auto power = fieldValue(powerPct, 0xFF);
-    if (!time || !power || powerPct < 0.0)
+    if (!time || !power || !(powerPct >= 0.0 && powerPct <= MAX_POINT_POWER_PCT))
         return std::nullopt;
     return PointBytes{static_cast<std::uint8_t>(*time), static_cast<std::uint8_t>(*power)};
 }

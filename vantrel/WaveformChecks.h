@@ -61,8 +61,9 @@ struct PointBytes
     std::uint8_t power; // %, truncated toward zero
 };
 
-// The bytes of a point, or nullopt when a value does not fit its byte or the power is
-// negative.
+// The bytes of a point, or nullopt when a value does not fit its byte or the power lies
+// outside 0 to 100 %: a point's power is a share of the peak, which the laser must not
+// exceed.
 std::optional<PointBytes> pointFrameBytes(double timeMs, double powerPct);
 
 // The average power of a continuous download: 250 from 250 W on, 25 up to 25 W.

@@ -1,5 +1,6 @@
 #include "tests/classic/ClassicWindowFixture.h"
 #include "tests/support/StandInProgram.h"
+#include "tests/support/TextColours.h"
 
 #include "controller/CAboutDlg.h"
 #include "platform/ui/UiApplication.h"
@@ -61,11 +62,42 @@ TEST_F(ClassicMainWindow, StartsWithMenuStatusBarToolbarGaugeAndHiddenStartupWin
     EXPECT_TRUE(::IsWindow(startup.m_hWnd));
     EXPECT_FALSE(startup.IsWindowVisible());
     EXPECT_EQ(startup.GetParent(), &dlg);
-    EXPECT_TRUE(dlg.m_ComPort.ComPortIsOpen()) << "the start-up window came before the port";
+    EXPECT_TRUE(dlg.m_ComPort.ComPortIsOpen());
 
     // No red alarm text in this edition: only the light mode is coloured.
     EXPECT_EQ(dlg.GetDlgItem(IDC_STATIC_ALARM_TEXT), nullptr);
     EXPECT_FALSE(logFolderExists());
+}
+
+// The start-up window exists by the time the port is opened: the message of a port that
+// cannot be opened finds it made.
+TEST_F(ClassicMainWindow, StartupWindowIsMadeBeforeThePortIsOpened)
+{
+    ::setenv(m_portVariable.c_str(), (m_folder / "no-such-port").c_str(), 1);
+    writeConfig("[COMPORT]\r\nPort=4\r\n");
+    bool startupMadeAtTheMessage = false;
+    m_boxes.whileOpen(
+        [&](const platform::MessageBoxRecord&)
+        {
+            const auto* startup = edition(*g_pMainDlg).m_pDlgInit.get();
+            startupMadeAtTheMessage = startup != nullptr && ::IsWindow(startup->m_hWnd);
+        });
+    CVantrelDlg& dlg = createWindow();
+    EXPECT_FALSE(dlg.m_ComPort.ComPortIsOpen());
+    EXPECT_EQ(m_boxes.texts(), std::vector<CString>{L"串口打开失败,关闭软件！"});
+    EXPECT_TRUE(startupMadeAtTheMessage);
+}
+
+// Only the light mode has a colour of its own in this edition: green over the background.
+TEST_F(ClassicMainWindow, OnlyTheLightModeIsColoured)
+{
+    CVantrelDlg& dlg = openWindow();
+    testing_support::expectTextColours(
+        dlg, {
+                 {IDC_STATIC_LIGHT_MODE, RGB(0, 255, 0), TRANSPARENT},
+                 {IDC_STATIC_WAVE_NO, GetSysColor(COLOR_WINDOWTEXT), OPAQUE},
+                 {IDC_STATIC_TEMPERATURE, GetSysColor(COLOR_WINDOWTEXT), OPAQUE},
+             });
 }
 
 TEST_F(ClassicMainWindow, PollsEvery400Milliseconds)

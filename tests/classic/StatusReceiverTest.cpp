@@ -1,8 +1,10 @@
 #include "tests/classic/ClassicWindowFixture.h"
 #include "tests/support/BitmapCompare.h"
+#include "tests/support/ListedAlarms.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace classic_testing;
@@ -93,6 +95,30 @@ TEST_F(ClassicReceiver, FirstReportShowsEveryFaultAlarmAndTheGauge)
         EXPECT_EQ(lampOf(dlg, lamp), dlg.m_hLampGreen) << lamp;
     EXPECT_EQ(dlg.GetDlgItemText(IDC_BTN_POWER), L"打开");
     EXPECT_FALSE(logFolderExists());
+}
+
+// Each fault bit alone turns only its own lamp red, and the next report without it green.
+TEST_F(ClassicReceiver, EachFaultBitAloneLightsOnlyItsLamp)
+{
+    CVantrelDlg& dlg = open();
+    const struct
+    {
+        std::uint8_t bit;
+        int lamp;
+    } faults[] = {{SYS_OPERATION_FAULT, IDC_LAMP_OPERATION_FAULT},
+                  {SYS_ENABLE_INHIBIT, IDC_LAMP_ENABLE_INHIBIT},
+                  {SYS_MAIN_SHUTTER_INHIBIT, IDC_LAMP_MAIN_SHUTTER_INHIBIT}};
+    for (const auto& fault : faults)
+    {
+        SCOPED_TRACE(fault.lamp);
+        feedRead(dlg, report(SYS_INITIALISED | fault.bit));
+        for (const auto& other : faults)
+            EXPECT_EQ(lampOf(dlg, other.lamp),
+                      other.lamp == fault.lamp ? dlg.m_hLampRed : dlg.m_hLampGreen)
+                << other.lamp;
+        feedRead(dlg, report(SYS_INITIALISED));
+        EXPECT_EQ(lampOf(dlg, fault.lamp), dlg.m_hLampGreen);
+    }
 }
 
 TEST_F(ClassicReceiver, ThirteenByteReportAndOtherReadsChangeNothing)
@@ -231,6 +257,33 @@ TEST_F(ClassicReceiver, OpenLaserStatusDialogLightsTheReportedAlarmsUntilItClose
                 EXPECT_TRUE(
                     main_window_testing::sameBitmap(pictureOf(status, lamp), status.m_hLampGreen))
                     << lamp;
+        }));
+}
+
+// With the dialog open, each listed code lights its own lamp there, and the lamps stay lit, so
+// after each report the lit lamps are those of the codes reported so far.
+TEST_F(ClassicReceiver, EachAlarmCodeLightsItsOwnLampOfTheOpenLaserStatusDialog)
+{
+    CVantrelDlg& dlg = open();
+    EXPECT_TRUE(whileDialogOpen<CLaserStatusDlg>(
+        [&] { dlg.SendMessage(WM_COMMAND, MAKEWPARAM(ID_LASER_STATUS, 0), 0); },
+        [&](CLaserStatusDlg& status)
+        {
+            std::vector<int> reported;
+            for (const testing_support::ListedAlarm& alarm : testing_support::ListedAlarms)
+            {
+                SCOPED_TRACE(int{alarm.code});
+                feedRead(dlg, report(SYS_INITIALISED, alarm.code));
+                EXPECT_EQ(lampOf(dlg, IDC_LAMP_ALARM), dlg.m_hLampRed);
+                reported.push_back(alarm.lamp);
+                std::sort(reported.begin(), reported.end());
+                std::vector<int> lit;
+                for (const int lamp : LaserStatusLamps)
+                    if (main_window_testing::sameBitmap(pictureOf(status, lamp), status.m_hLampRed))
+                        lit.push_back(lamp);
+                std::sort(lit.begin(), lit.end());
+                EXPECT_EQ(lit, reported);
+            }
         }));
 }
 

@@ -1,3 +1,4 @@
+#include "classic/CDlgBOXING3.h"
 #include "tests/classic/ClassicWindowFixture.h"
 #include "tests/waveform/WaveformFixture.h"
 #include "waveform/WavePoint.h"
@@ -74,6 +75,37 @@ TEST_F(ClassicWaveformSettings, DownloadDoesNothingAtAll)
         EXPECT_EQ(frame, commandFrame(CMD_QUERY_STATUS)) << "a frame went out";
     m_dlg->m_dlgBoxing.DestroyWindow();
     EXPECT_EQ(configBytes(), before);
+}
+
+// The settings never make the ramp page's window; made here all the same, its check box and
+// 1078 send no ramp frame and leave the ramp section alone.
+TEST_F(ClassicWaveformSettings, RampPageClicksSendAndStoreNothing)
+{
+    const std::string sections =
+        "[UPDOWN]\r\nSTART=50\r\nEND=20\r\nUP=3\r\nDOWN=4\r\nNUM=9\r\nNO=2\r\nCHECK=0\r\n";
+    CDlgBoxing& settings = openSettings(sections);
+    m_dlg->KillTimer(POLL_TIMER_ID);
+    const std::string before = configBytes();
+    const std::size_t frames = m_laser.frameCount();
+
+    ASSERT_TRUE(rampPage().Create(CDlgBOXING3::IDD, &settings.m_tabCtrl));
+    rampPage().ShowWindow(SW_SHOW);
+    rampPage().SetDlgItemText(IDC_EDIT_RAMP_START, L"10");
+    // Ticked, then cleared.
+    for (int click = 0; click < 2; ++click)
+    {
+        ASSERT_TRUE(platform::testing::click(rampPage().GetDlgItem(IDC_CHECK_RAMP_ENABLE)));
+        settle();
+    }
+    rampPage().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_RAMP_SPARE, BN_CLICKED), 0);
+    settle();
+
+    EXPECT_EQ(configBytes(), before);
+    EXPECT_TRUE(m_boxes.shown().empty());
+    m_laser.waitForFrameCount(frames + 1, std::chrono::milliseconds(300));
+    for (const Frame& frame : framesFrom(frames))
+        EXPECT_EQ(frame, commandFrame(CMD_QUERY_STATUS)) << "a frame went out";
+    rampPage().DestroyWindow();
 }
 
 TEST_F(ClassicWaveformSettings, HiddenSaveDrawsTheCurveThenSaves)

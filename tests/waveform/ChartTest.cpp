@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace
 {
 
@@ -65,6 +67,47 @@ protected:
                 if (chartPixel(x, y) == colour)
                     return true;
         return false;
+    }
+
+    // The red pixels of a box of the chart whose top left corner is (left, top), as offsets
+    // from that corner.
+    std::vector<CPoint> redPixelsInBox(int left, int top, CSize size)
+    {
+        std::vector<CPoint> red;
+        for (int x = 0; x < size.cx; ++x)
+            for (int y = 0; y < size.cy; ++y)
+                if (chartPixel(left + x, top + y) == Red)
+                    red.emplace_back(x, y);
+        return red;
+    }
+
+    // The red pixels of the text as a fresh drawing context of the page writes it in red, in a
+    // box of that size from the text's top left corner.
+    std::vector<CPoint> redPixelsOfText(const CString& text, CSize size)
+    {
+        CClientDC pageDc(&page());
+        CDC memory;
+        memory.CreateCompatibleDC(&pageDc);
+        CBitmap bitmap;
+        bitmap.CreateCompatibleBitmap(&pageDc, size.cx, size.cy);
+        CBitmap* kept = memory.SelectObject(&bitmap);
+        memory.FillSolidRect(0, 0, size.cx, size.cy, RGB(255, 255, 255));
+        memory.SetTextColor(Red);
+        memory.TextOut(0, 0, text);
+        std::vector<CPoint> red;
+        for (int x = 0; x < size.cx; ++x)
+            for (int y = 0; y < size.cy; ++y)
+                if (memory.GetPixel(x, y) == Red)
+                    red.emplace_back(x, y);
+        memory.SelectObject(kept);
+        return red;
+    }
+
+    // A box that holds any time label whole.
+    CSize labelBox()
+    {
+        CClientDC dc(&page());
+        return dc.GetTextExtent(L"888");
     }
 
     // A click on a read-only field: a mouse message for a control of the page.
@@ -130,6 +173,54 @@ TEST_F(ChartTest, ALongestTimeOf25DrawsItsPointAt150LeftOfTheLabel24)
     EXPECT_FALSE(colourInBox(-5, 2, 10, 18, Red)) << "the origin has no time label";
     for (const int y : {-160, -120, -80, -40, 0, 40, 80, 120})
         EXPECT_TRUE(colourInBox(-20, y - 8, -6, y + 6, Red)) << y;
+}
+
+// The time labels are the multiples of the step that the longest time gives, each written at
+// x - 5 below its tick.
+TEST_F(ChartTest, TimeLabelsCountInStepsOfTheLongestTime)
+{
+    openSettings();
+    const struct
+    {
+        const wchar_t* longestTime;
+        std::vector<const wchar_t*> labels;
+    } cases[] = {{L"0", {L"1", L"2", L"3", L"4", L"5"}},
+                 {L"25", {L"6", L"12", L"18", L"24", L"30"}},
+                 {L"12", {L"3", L"6", L"9", L"12", L"15"}}};
+    const CSize box = labelBox();
+    ASSERT_GT(box.cx, 0);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(toUtf8(c.longestTime));
+        page().SetDlgItemText(IDC_EDIT_TIME2, c.longestTime);
+        page().Invalidate(TRUE);
+        settle();
+        touchPage();
+        for (std::size_t i = 0; i < c.labels.size(); ++i)
+        {
+            const int x = 40 * static_cast<int>(i + 1);
+            EXPECT_EQ(redPixelsInBox(x - 5, 2, box), redPixelsOfText(c.labels[i], box))
+                << "label at " << x;
+        }
+    }
+}
+
+// With all fifteen points set, the curve ends with a line from point 15 down to the time axis.
+TEST_F(ChartTest, TheCurveClosesDownFromPointFifteen)
+{
+    openSettings();
+    for (int k = 1; k <= WAVE_POINT_COUNT; ++k)
+    {
+        page().SetDlgItemText(timeEditId(k), std::to_wstring(k).c_str());
+        page().SetDlgItemText(powerEditId(k), L"100");
+    }
+    page().Invalidate(TRUE);
+    settle();
+    // Step 4 for a longest time of 15 ms, so 10 pixels per ms: point 15 at (150, -160).
+    EXPECT_TRUE(colourNear(145, -160, Red));
+    for (const int y : {-120, -80, -40, -3})
+        EXPECT_TRUE(colourNear(150, y, Red)) << y;
+    EXPECT_FALSE(colourNear(140, -80, Red));
 }
 
 TEST_F(ChartTest, PointsThatFallBackToZeroAreDrawnDownToTheAxisAndBack)

@@ -1,4 +1,5 @@
 #include "tests/waveform/WaveformFixture.h"
+#include "vantrel/CDlgBOXING3.h"
 
 #include <gtest/gtest.h>
 

@@ -229,6 +229,19 @@ TEST_F(StoreTest, TheLightModeAloneIsStoredAtOnce)
     EXPECT_EQ(key(L"BOXING12", L"MC"), L"1");
 }
 
+// The light mode goes to the section of the waveform chosen in the list, also once a status
+// report has put another number into the main window.
+TEST_F(StoreTest, TheLightModeGoesToTheListsWaveformNotTheReportedOne)
+{
+    m_laser.setWaveNumber(9);
+    openSettings("[BOXING4]\r\nMC=1\r\n[BOXING9]\r\nMC=1\r\n");
+    choose(IDC_COMBO_WAVE_NO, 4);
+    ASSERT_TRUE(runUntil([&] { return m_dlg->GetDlgItemText(IDC_STATIC_WAVE_NO) == L"9"; }));
+    choose(IDC_COMBO_LIGHT_MODE, ContinuousItem);
+    EXPECT_EQ(key(L"BOXING4", L"MC"), L"0");
+    EXPECT_EQ(key(L"BOXING9", L"MC"), L"1");
+}
+
 TEST_F(StoreTest, TextsThatBreakTheFiltersLoadCorrectedAndWriteNothing)
 {
     const std::string sections =

@@ -60,7 +60,7 @@ protected:
     }
 
     CDlgBOXING2& page() { return this->m_dlg->m_dlgBoxing.m_pageWaveform; }
-    CDlgBOXING3& rampPage() { return this->m_dlg->m_dlgBoxing.m_pageRamp; }
+    CDlgBOXING3& rampPage() { return *this->m_dlg->m_dlgBoxing.m_pageRamp; }
 
     CString text(int id) { return page().GetDlgItemText(id); }
     bool enabled(int id) { return page().GetDlgItem(id)->IsWindowEnabled() != FALSE; }

@@ -1,3 +1,4 @@
+#include "platform/ui/Resources.h"
 #include "platform/ui/Afx.h"
 #include "res/resource.h"
 
@@ -80,6 +81,16 @@ TEST(ProgramIcons, AreThreeDistinctPicturesWithClearCorners)
     EXPECT_NE(program, systemParameters);
     EXPECT_NE(program, waveform);
     EXPECT_NE(systemParameters, waveform);
+}
+
+// The older edition's start-up window travels with this program too, though nothing here
+// makes it.
+TEST(Templates, TheStartupWindowIsCarried)
+{
+    const platform::DialogTemplate* startup = platform::findDialogTemplate(IDD_DLG_ZT);
+    ASSERT_NE(startup, nullptr);
+    ASSERT_EQ(startup->controls.size(), 1u);
+    EXPECT_EQ(startup->controls[0].text, L"系统初始化中。。。");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/ui/UiApplication.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/ModalProbe.h"
+#include "tests/support/TextColours.h"
 #include "tests/support/Watchdog.h"
 
 #include <gtest/gtest.h>
@@ -24,29 +25,13 @@ class WindowMessages : public MainWindowTest
 TEST_F(WindowMessages, LightModeIsGreenAndAlarmTextRedOverTheBackground)
 {
     CVantrelDlg& dlg = createWindow();
-    const struct
-    {
-        int id;
-        COLORREF colour;
-        int backgroundMode;
-    } texts[] = {
-        {IDC_STATIC_LIGHT_MODE, RGB(0, 255, 0), TRANSPARENT},
-        {IDC_STATIC_ALARM_TEXT, RGB(255, 0, 0), TRANSPARENT},
-        {IDC_STATIC_WAVE_NO, GetSysColor(COLOR_WINDOWTEXT), OPAQUE},
-        {IDC_STATIC_TEMPERATURE, GetSysColor(COLOR_WINDOWTEXT), OPAQUE},
-    };
-    for (const auto& text : texts)
-    {
-        SCOPED_TRACE(text.id);
-        CDC dc;
-        dc.CreateCompatibleDC(nullptr);
-        const LRESULT brush = dlg.SendMessage(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(&dc),
-                                              static_cast<LPARAM>(item(text.id)->m_hWnd));
-        EXPECT_EQ(reinterpret_cast<HBRUSH>(brush), GetSysColorBrush(COLOR_BTNFACE));
-        EXPECT_EQ(dc.GetTextColor(), text.colour);
-        EXPECT_EQ(dc.GetBkMode(), text.backgroundMode);
-        EXPECT_EQ(platform::testing::staticTextColor(item(text.id)), text.colour);
-    }
+    testing_support::expectTextColours(
+        dlg, {
+                 {IDC_STATIC_LIGHT_MODE, RGB(0, 255, 0), TRANSPARENT},
+                 {IDC_STATIC_ALARM_TEXT, RGB(255, 0, 0), TRANSPARENT},
+                 {IDC_STATIC_WAVE_NO, GetSysColor(COLOR_WINDOWTEXT), OPAQUE},
+                 {IDC_STATIC_TEMPERATURE, GetSysColor(COLOR_WINDOWTEXT), OPAQUE},
+             });
 }
 
 // The about box opens modally for system command 16 (its low four bits are the platform's)

@@ -2,12 +2,14 @@
 #include "controller/CVantrelDlg.h"
 #include "platform/ui/UiApplication.h"
 #include "tests/support/BitmapCompare.h"
+#include "tests/support/ListedAlarms.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/ModalProbe.h"
 #include "tests/support/Watchdog.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <vector>
@@ -99,6 +101,32 @@ TEST_F(LaserStatusDialog, ShowsAllFifteenLampsGreenAtEveryOpening)
     EXPECT_TRUE(notRedAfterTick.empty()) << notRedAfterTick.size();
     EXPECT_TRUE(notGreenAtSecond.empty()) << notGreenAtSecond.size();
     EXPECT_EQ(caption, L"激光器状态");
+}
+
+// Each listed code lights its own lamp and leaves the others as they are, so the lit lamps
+// add up; any other code lights none.
+TEST_F(LaserStatusDialog, EachAlarmCodeLightsItsOwnLamp)
+{
+    createWindow();
+    runDialog(
+        [&](CLaserStatusDlg& dlg)
+        {
+            for (const int unlisted : {0, 2, 33, 255})
+                dlg.UpdateAlarmLamp(unlisted);
+            EXPECT_TRUE(lampsNotShowing(dlg, m_green).empty());
+            std::vector<int> lit;
+            for (const testing_support::ListedAlarm& alarm : testing_support::ListedAlarms)
+            {
+                dlg.UpdateAlarmLamp(alarm.code);
+                lit.push_back(alarm.lamp);
+                std::vector<int> notGreen = lampsNotShowing(dlg, m_green);
+                std::sort(notGreen.begin(), notGreen.end());
+                std::vector<int> expected = lit;
+                std::sort(expected.begin(), expected.end());
+                EXPECT_EQ(notGreen, expected) << int{alarm.code};
+            }
+            EXPECT_TRUE(lampsNotShowing(dlg, m_red).empty());
+        });
 }
 
 // A timer tick turns every lamp red, the next one green again; nothing starts a timer, so

@@ -281,6 +281,19 @@ TEST_P(Refusals, SendNothingAndWriteNothing)
 
 const wchar_t* const ParameterError = L"参数错误!";
 
+// The flat top with a counted point's power reading above 100 % as a decimal, while the power
+// filter reads it as 0, 1 or 2 and leaves it: at the whole peak of 1500 W the laser would be
+// asked for more than the peak.
+Refusal powerAboveThePeak(const wchar_t* power, std::size_t point)
+{
+    Refusal refusal{.what = "power above 100 %",
+                    .message = ParameterError,
+                    .ends = Ends::PollStopped,
+                    .peak = L"1500"};
+    refusal.points[point - 1].second = power;
+    return refusal;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Download, Refusals,
     testing::Values(Refusal{.what = "equal non-zero times",
@@ -319,6 +332,8 @@ INSTANTIATE_TEST_SUITE_P(
                             .message = ParameterError,
                             .ends = Ends::PollStopped,
                             .points = {{L"0", L"0"}, {L"1", L"100"}, {L"9", L"1e3"}}},
+                    powerAboveThePeak(L"+150", 2), powerAboveThePeak(L"1.5e2", 3),
+                    powerAboveThePeak(L"2e2", 4),
                     Refusal{.what = "negative factor",
                             .message = ParameterError,
                             .ends = Ends::PollStopped,
@@ -631,6 +646,7 @@ TEST_F(WaveformDownload, OddInputNeverSendsAWrongFrame)
             const WavePoint& sent = g_WavePoints[frame[4]];
             EXPECT_EQ(frame[5], static_cast<long>(std::trunc(sent.time_ms * 10)));
             EXPECT_EQ(frame[6], static_cast<long>(std::trunc(sent.power_pct)));
+            EXPECT_LE(frame[6], 100) << "more than the peak";
         }
     }
 }

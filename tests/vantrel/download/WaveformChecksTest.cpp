@@ -152,6 +152,12 @@ TEST(ExpectedEnergy, IsTheAreaUnderTheRisingPartOfTheCurve)
     EXPECT_EQ(energyText(CalcEnergy(FlatTop, 1000)), L"9.600000");
     // The peak is read as a decimal number here.
     EXPECT_DOUBLE_EQ(CalcEnergy(FlatTop, 1000.5), 9004.5);
+    // Sides of different lengths, 2 ms up and 1 ms down: each interval counts its mean power,
+    // not the power at either of its ends.
+    const PointTexts unevenSides =
+        pointsOf({{L"0", L"0"}, {L"2", L"100"}, {L"10", L"100"}, {L"11", L"0"}});
+    EXPECT_DOUBLE_EQ(CalcEnergy(unevenSides, 1000), 9500.0);
+    EXPECT_EQ(energyText(CalcEnergy(unevenSides, 1000)), L"10.133333");
     // A fall back to an earlier time adds nothing, and neither does a zero time.
     // 10 ms to 2 ms adds nothing, 2 ms to 3 ms at 100 % adds 1000 W·ms.
     const PointTexts withFall = pointsOf({{L"0", L"0"},
@@ -241,13 +247,12 @@ TEST(FrameFields, PointTimeIsTenTimesTheTypedTenths)
     }
 }
 
-TEST(FrameFields, PointPowerIsTruncatedAndRefusedWhereItDoesNotFitItsByte)
+TEST(FrameFields, PointPowerIsTruncatedAndRefusedOutsideTheWholePeak)
 {
     EXPECT_EQ(pointFrameBytes(1, 100)->power, 100);
     EXPECT_EQ(pointFrameBytes(1, 50.5)->power, 50);
     EXPECT_EQ(pointFrameBytes(0, 0)->power, 0);
-    EXPECT_EQ(pointFrameBytes(1, 255.9)->power, 255);
-    for (const double refused : {-20.0, -0.5, 256.0, 1e3, std::nan("")})
+    for (const double refused : {-20.0, -0.5, 100.5, 150.0, 255.9, 256.0, 1e3, std::nan("")})
         EXPECT_EQ(pointFrameBytes(1, refused), std::nullopt) << refused;
     EXPECT_EQ(pointFrameBytes(25.6, 0), std::nullopt);
     EXPECT_EQ(pointFrameBytes(-0.1, 0), std::nullopt);

@@ -1,4 +1,7 @@
+#include "tests/support/BitmapCompare.h"
 #include "tests/support/LaserLineFixture.h"
+#include "tests/support/ListedAlarms.h"
+#include "tests/support/ModalProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -396,6 +399,43 @@ TEST_F(StatusReceiver, ShownAlarmTextIsTheCodesAndIsClearedByTheNextReport)
     g_warnCount = 8;
     feedReport({0, SYS_INITIALISED, 25, 0, 0, 0});
     EXPECT_EQ(text(IDC_STATIC_ALARM_TEXT), L"");
+}
+
+// Every listed code shows its own text from the 9th report on, with the laser-status dialog
+// open meanwhile: this edition lights none of that dialog's lamps.
+TEST_F(StatusReceiver, EachListedCodeShowsItsOwnTextAndLeavesTheLaserStatusLampsGreen)
+{
+    window();
+    CLaserStatusDlg& status = m_dlg->m_dlgLaserStatus;
+    std::vector<int> litInStatus;
+    main_window_testing::ModalProbe probe(
+        [&]
+        {
+            if (status.m_hWnd == 0 || !status.IsWindowVisible())
+                return false;
+            for (const testing_support::ListedAlarm& alarm : testing_support::ListedAlarms)
+            {
+                SCOPED_TRACE(int{alarm.code});
+                for (int report = 1; report <= 9; ++report)
+                    feedReport({0, SYS_INITIALISED, 25, alarm.code, 0, 0});
+                EXPECT_EQ(text(IDC_STATIC_ALARM_TEXT), alarm.text);
+                EXPECT_EQ(lamp(IDC_LAMP_ALARM), red());
+                feedReport({0, SYS_INITIALISED, 25, 0, 0, 0});
+                EXPECT_EQ(lamp(IDC_LAMP_ALARM), green());
+            }
+            for (const testing_support::ListedAlarm& alarm : testing_support::ListedAlarms)
+            {
+                const auto* picture = static_cast<CStatic*>(status.GetDlgItem(alarm.lamp));
+                if (!main_window_testing::sameBitmap(picture->GetBitmap(), status.m_hLampGreen))
+                    litInStatus.push_back(alarm.lamp);
+            }
+            status.EndDialog(IDCANCEL);
+            return true;
+        });
+    status.DoModal();
+    probe.disarm();
+    EXPECT_TRUE(probe.done()) << "the dialog did not open";
+    EXPECT_EQ(litInStatus, std::vector<int>{});
 }
 
 class UnlistedAlarmCodes : public StatusReceiver, public ::testing::WithParamInterface<std::uint8_t>

@@ -1,10 +1,10 @@
 #include "platform/ui/Resources.h"
-#include "res/ClassicResource.h"
-#include "res/ClassicResources.h"
+#include "res/VantrelResources.h"
+#include "res/resource.h"
 
 #include <utility>
 
-void registerClassicStartupTemplate()
+void registerStartupTemplate()
 {
     platform::DialogTemplate dialog;
     dialog.id = IDD_DLG_ZT;

@@ -1,7 +1,8 @@
-#include "waveform/CDlgBOXING3.h"
+#include "vantrel/CDlgBOXING3.h"
 
 #include "controller/CVantrelDlg.h"
 #include "protocol/Protocol.h"
+#include "waveform/CDlgBoxing.h"
 
 namespace
 {
@@ -26,6 +27,8 @@ constexpr RampValue RampValues[] = {
 };
 
 } // namespace
+
+DEFINE_RAMP_PAGE()
 
 BEGIN_MESSAGE_MAP(CDlgBOXING3, CDialog)
 ON_BN_CLICKED(IDC_CHECK_RAMP_ENABLE, &CDlgBOXING3::OnBnClickedEnable)

@@ -4,10 +4,10 @@
 #include "platform/ui/Afx.h"
 #include "res/resource.h"
 
-// The ramp page, the second tab of the waveform settings: start and end ratio, rise and fall
-// step, hold count and the waveform they apply to, kept in cfg.ini section UPDOWN. Ticking
-// "启用" sends them to the laser in CMD_RAMP and stores them; clearing it stores the values of
-// the last tick and sends nothing.
+// Vantrel's ramp page, the second tab of the waveform settings: start and end ratio, rise and
+// fall step, hold count and the waveform they apply to, kept in cfg.ini section UPDOWN.
+// Ticking "启用" sends them to the laser in CMD_RAMP and stores them; clearing it stores the
+// values of the last tick and sends nothing.
 class CDlgBOXING3 : public CDialog
 {
 public:
