@@ -321,6 +321,27 @@ bool chooseMenuItem(CWnd* pWnd, UINT nID)
     return false;
 }
 
+std::vector<ShownMenuRow> openMenuBarPopup(CWnd* pWnd, int nPopup)
+{
+    QWidget* frame = frameOf(pWnd);
+    if (frame == nullptr || blocked(frame))
+        return {};
+    QMenuBar* menuBar = static_cast<ui::FrameWidget*>(frame)->menuBar();
+    if (menuBar == nullptr || nPopup < 0 || nPopup >= menuBar->actions().size())
+        return {};
+    QAction* title = menuBar->actions().at(nPopup);
+    QMenu* popup = title->menu();
+    if (popup == nullptr)
+        return {};
+    popup->popup(menuBar->mapToGlobal(menuBar->actionGeometry(title).bottomLeft()));
+    std::vector<ShownMenuRow> rows;
+    for (QAction* action : popup->actions())
+        if (!popup->actionGeometry(action).isEmpty())
+            rows.push_back({action->isSeparator(), CString(action->text().toStdWString())});
+    popup->hide();
+    return rows;
+}
+
 std::vector<CString> messageBoxButtonTexts()
 {
     std::vector<CString> texts;

@@ -37,6 +37,8 @@ HMENU menuFromTemplate(const std::vector<platform::MenuItemTemplate>& items)
 // Fills a Qt menu with the items; each string item remembers its command id.
 void fillMenu(QMenu* target, const platform::MenuData& menu)
 {
+    // The platform shows every separator that a menu lists, the first and last ones too.
+    target->setSeparatorsCollapsible(false);
     for (const platform::MenuData::Item& item : menu.items)
     {
         if (item.flags & MF_SEPARATOR)
