@@ -242,6 +242,16 @@ bool clickTab(CWnd* pTab, int nIndex)
     return true;
 }
 
+CRect tabRect(CWnd* pTab, int nIndex)
+{
+    const auto* tab = dynamic_cast<ui::TabControl*>(widgetOf(pTab));
+    if (tab == nullptr || nIndex < 0 || nIndex >= tab->tabBar()->count())
+        return CRect();
+    const QRect place = tab->tabBar()->tabRect(nIndex).translated(tab->tabBar()->pos());
+    return CRect(place.left(), place.top(), place.left() + place.width(),
+                 place.top() + place.height());
+}
+
 bool clickCloseBox(CWnd* pWnd)
 {
     QWidget* frame = frameOf(pWnd);

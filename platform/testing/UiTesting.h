@@ -33,6 +33,9 @@ bool typeText(const CString& text);
 bool chooseComboItem(CWnd* pCombo, int nIndex);
 // A click on a tab of a tab control.
 bool clickTab(CWnd* pTab, int nIndex);
+// Where a tab of a tab control is shown, in the control's client coordinates (empty when the
+// control has no such tab).
+CRect tabRect(CWnd* pTab, int nIndex);
 // The window manager's close box of a top-level window.
 bool clickCloseBox(CWnd* pWnd);
 // The window manager's minimise box of a top-level window.

@@ -245,6 +245,8 @@ ComboBox::ComboBox(QWidget* parent, HWND hwnd, bool editable) : QComboBox(parent
 UserTabBar::UserTabBar(QWidget* parent, HWND hwnd) : QTabBar(parent), m_hwnd(hwnd)
 {
     setDrawBase(false);
+    // The platform's tabs keep the width of their texts, whatever the control's width.
+    setExpanding(false);
     QObject::connect(this, &QTabBar::currentChanged, this,
                      [this]
                      {
@@ -268,6 +270,18 @@ void UserTabBar::setCurrentFromProgram(int index)
     m_userAction = false;
     setCurrentIndex(index);
     m_userAction = user;
+}
+
+QSize UserTabBar::tabSizeHint(int index) const
+{
+    // The platform pads a tab's text by 6 pixels on either side.
+    constexpr int TextPadding = 6;
+    return QSize(fontMetrics().horizontalAdvance(tabText(index)) + 2 * TextPadding, TabHeight);
+}
+
+QSize UserTabBar::minimumTabSizeHint(int index) const
+{
+    return tabSizeHint(index);
 }
 
 void UserTabBar::mousePressEvent(QMouseEvent* event)

@@ -216,6 +216,29 @@ TEST_F(Controls, UsersChoiceOfATabSendsTcnSelChange)
     EXPECT_EQ(tab->GetCurSel(), 1);
 }
 
+TEST_F(Controls, TabIsAsWideAsItsTextNotStretchedOverTheControl)
+{
+    auto* tab = static_cast<CTabCtrl*>(item(IDC_TAB));
+    tab->InsertItem(0, L"甲");
+    tab->InsertItem(1, L"乙丙丁");
+    const CRect first = platform::testing::tabRect(tab, 0);
+    const CRect second = platform::testing::tabRect(tab, 1);
+    CRect control;
+    tab->GetClientRect(&control);
+
+    // Each tab is its text's width and the same padding; three characters are two more
+    // than one.
+    const int character = (second.Width() - first.Width()) / 2;
+    const int padding = first.Width() - character;
+    EXPECT_GT(character, 6);
+    EXPECT_GE(padding, 8);
+    EXPECT_LE(padding, 16);
+    EXPECT_EQ(first.left, 0);
+    EXPECT_EQ(second.left, first.right);
+    EXPECT_LT(second.right, control.Width() - 20) << "the tabs leave the rest of the row free";
+    EXPECT_EQ(first.Height(), second.Height());
+}
+
 TEST_F(Controls, DlgItemIntReadsTheLeadingNumber)
 {
     struct Case
