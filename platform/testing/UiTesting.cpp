@@ -368,10 +368,11 @@ std::vector<CString> messageBoxButtonTexts()
 
 COLORREF screenPixel(CWnd* pWnd, int x, int y)
 {
-    QWidget* widget = widgetOf(pWnd);
-    if (widget == nullptr)
+    const ui::WindowState* state = ui::stateOf(pWnd != nullptr ? pWnd->m_hWnd : 0);
+    if (state == nullptr || !state->client)
         return CLR_INVALID;
-    const QImage shot = widget->grab(QRect(x, y, 1, 1)).toImage();
+    const QPoint point = ui::clientArea(state).topLeft() + QPoint(x, y);
+    const QImage shot = state->client->grab(QRect(point, QSize(1, 1))).toImage();
     return shot.isNull() ? CLR_INVALID : ui::toColorRef(QColor(shot.pixel(0, 0)));
 }
 

@@ -10,7 +10,9 @@
 #include <QHelpEvent>
 #include <QMenuBar>
 #include <QPainter>
+#include <QStyleOptionProgressBar>
 #include <QStyleOptionTabWidgetFrame>
+#include <QStylePainter>
 #include <QToolTip>
 #include <QWindowStateChangeEvent>
 
@@ -28,7 +30,7 @@ void paintSurface(QWidget* widget, HWND hwnd)
     QPainter painter(widget);
     const WindowState* state = stateOf(hwnd);
     if (state != nullptr && !state->surface.isNull())
-        painter.drawImage(0, 0, state->surface);
+        painter.drawImage(clientArea(state).topLeft(), state->surface);
     else
         painter.fillRect(widget->rect(), backgroundOf(state));
 }
@@ -338,10 +340,26 @@ ProgressBar::ProgressBar(QWidget* parent, HWND hwnd) : QProgressBar(parent), m_h
 void ProgressBar::paintEvent(QPaintEvent* event)
 {
     const WindowState* state = stateOf(m_hwnd);
-    if (state != nullptr && state->paintsItself)
+    if (state == nullptr)
+        return QProgressBar::paintEvent(event);
+    const QRect client = clientArea(state);
+    QStylePainter painter(this);
+    if (client != rect())
+    {
+        // The thin frame of the window's border, around the client area.
+        painter.fillRect(rect(), toQColor(GetSysColor(COLOR_WINDOWFRAME)));
+        painter.fillRect(client, backgroundOf(state));
+    }
+    if (state->paintsItself)
+    {
+        painter.end();
         paintSurface(this, m_hwnd);
-    else
-        QProgressBar::paintEvent(event);
+        return;
+    }
+    QStyleOptionProgressBar bar;
+    initStyleOption(&bar);
+    bar.rect = client;
+    painter.drawControl(QStyle::CE_ProgressBar, bar);
 }
 
 void ProgressBar::resizeEvent(QResizeEvent* event)

@@ -344,11 +344,20 @@ void updateNow(WindowState* state)
         after->needsPaint = false;
 }
 
+QRect clientArea(const WindowState* state)
+{
+    if (state == nullptr || !state->client)
+        return {};
+    const QRect whole = state->client->rect();
+    const bool framed = state->kind == WindowKind::Control && (state->styles & style::Border) != 0;
+    return framed ? whole.adjusted(1, 1, -1, -1) : whole;
+}
+
 void fitSurface(WindowState* state)
 {
     if (state == nullptr || !state->client)
         return;
-    const QSize size = state->client->size().expandedTo(QSize(1, 1));
+    const QSize size = clientArea(state).size().expandedTo(QSize(1, 1));
     if (state->surface.size() == size)
         return;
     QImage grown(size, QImage::Format_RGB32);

@@ -120,7 +120,10 @@ bool translateAndDispatch(MSG& msg, bool dispatch);
 void invalidate(WindowState* state, bool erase);
 // Sends WM_PAINT at once when the window needs painting.
 void updateNow(WindowState* state);
-// Gives the surface the client widget's size, keeping what is drawn.
+// The window's client area in its client widget's coordinates: the whole widget, less the
+// thin frame of a control with style::Border, which lies outside the client area.
+QRect clientArea(const WindowState* state);
+// Gives the surface the size of the client area, keeping what is drawn.
 void fitSurface(WindowState* state);
 // Schedules Qt's repaint of the widget that shows the surface.
 void showSurface(WindowState* state);
