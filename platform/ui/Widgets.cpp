@@ -10,9 +10,12 @@
 #include <QHelpEvent>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPainterPath>
+#include <QRawFont>
 #include <QStyleOptionProgressBar>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
+#include <QTextLayout>
 #include <QToolTip>
 #include <QWindowStateChangeEvent>
 
@@ -39,6 +42,28 @@ namespace
 {
 
 constexpr int TabHeight = 20;
+
+// The characters of a text that the font's first family draws as nothing (WenQuanYi's ℃),
+// each as a run to be drawn from the next stand-in families.
+QList<QTextLayout::FormatRange> blankGlyphRuns(const QString& text, const QFont& font)
+{
+    const QRawFont drawn = QRawFont::fromFont(font);
+    QFont next = font;
+    next.setFamilies(standInFamilies().mid(1));
+    QTextCharFormat fallback;
+    fallback.setFont(next);
+    QList<QTextLayout::FormatRange> runs;
+    for (int i = 0; i < text.size(); ++i)
+    {
+        const QChar character = text.at(i);
+        if (character.isSpace() || character.isSurrogate())
+            continue;
+        const quint32 glyph = drawn.glyphIndexesForString(QString(character)).value(0);
+        if (glyph != 0 && drawn.pathForGlyph(glyph).isEmpty())
+            runs.push_back({i, 1, fallback});
+    }
+    return runs;
+}
 
 LPARAM sizeParam(QSize size)
 {
@@ -173,6 +198,32 @@ StaticLabel::StaticLabel(QWidget* parent) : QLabel(parent)
     setWordWrap(true);
     setTextFormat(Qt::PlainText);
     setMouseTracking(true);
+}
+
+void StaticLabel::paintEvent(QPaintEvent* event)
+{
+    const QList<QTextLayout::FormatRange> runs = blankGlyphRuns(text(), font());
+    if (!pixmap().isNull() || runs.isEmpty())
+        return QLabel::paintEvent(event);
+    // Laid out as Qt lays out the label's plain text, with the runs in their own family.
+    QTextLayout layout(text(), font(), this);
+    QTextOption option(alignment() & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.setFormats(runs);
+    layout.beginLayout();
+    qreal top = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+    {
+        line.setLineWidth(width());
+        line.setPosition(QPointF(0, top));
+        top += line.height();
+    }
+    layout.endLayout();
+    QPainter painter(this);
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    layout.draw(&painter, QPointF(0, 0));
 }
 
 PushButton::PushButton(QWidget* parent, HWND hwnd) : QPushButton(parent)

@@ -61,10 +61,15 @@ private:
     QMenuBar* m_menuBar = nullptr;
 };
 
+// A static text or picture. Its text takes the signs that the font's first family draws as
+// nothing from the next stand-in family.
 class StaticLabel : public QLabel
 {
 public:
     explicit StaticLabel(QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 class PushButton : public QPushButton

@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <map>
@@ -103,6 +104,8 @@ void destroyWindowTree(HWND hwnd);
 // Installs the layer into the windowing application once: the message filter, font
 // substitutes, no quitting when the last window closes.
 void ensureUiLayer();
+// The installed families that stand in for the templates' fonts, the preferred one first.
+const QStringList& standInFamilies();
 
 // The controls of the control's group, in template order: from the control that starts the
 // group to the last one before the next group starts.

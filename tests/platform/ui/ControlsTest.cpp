@@ -352,4 +352,18 @@ TEST_F(Controls, StaticTextDrawsTheDegreeSignAfterTheTemperature)
     EXPECT_GT(withSign, withoutSign + 4);
 }
 
+TEST_F(Controls, TwoDigitsFitTheTwelvePixelsOfAnEightUnitStatic)
+{
+    ASSERT_EQ(platform::dialogUnitsToPixelsX(8), 12);
+    CWnd* label = item(IDC_LABEL);
+    for (const wchar_t* digits : {L"40", L"00", L"88", L"31"})
+    {
+        SCOPED_TRACE(toUtf8(digits));
+        label->SetWindowText(digits);
+        const int right = rightmostInk(label);
+        EXPECT_GT(right, 6);
+        EXPECT_LT(right, 12);
+    }
+}
+
 } // namespace
