@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPainterPath>
+#include <QProxyStyle>
 #include <QRawFont>
 #include <QStyleOptionProgressBar>
 #include <QStyleOptionTabWidgetFrame>
@@ -42,6 +43,23 @@ namespace
 {
 
 constexpr int TabHeight = 20;
+// The platform pads a tab's text by 6 pixels on either side.
+constexpr int TabTextPadding = 6;
+
+// Lays a tab's text out inside the platform's padding, so that a tab as wide as its text and
+// the padding shows all of it.
+class TabStyle : public QProxyStyle
+{
+public:
+    explicit TabStyle(QObject* owner) { setParent(owner); }
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override
+    {
+        return metric == PM_TabBarTabHSpace ? 2 * TabTextPadding
+                                            : QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
 
 // The characters of a text that the font's first family draws as nothing (WenQuanYi's ℃),
 // each as a run to be drawn from the next stand-in families.
@@ -300,6 +318,7 @@ UserTabBar::UserTabBar(QWidget* parent, HWND hwnd) : QTabBar(parent), m_hwnd(hwn
     setDrawBase(false);
     // The platform's tabs keep the width of their texts, whatever the control's width.
     setExpanding(false);
+    setStyle(new TabStyle(this));
     QObject::connect(this, &QTabBar::currentChanged, this,
                      [this]
                      {
@@ -327,9 +346,7 @@ void UserTabBar::setCurrentFromProgram(int index)
 
 QSize UserTabBar::tabSizeHint(int index) const
 {
-    // The platform pads a tab's text by 6 pixels on either side.
-    constexpr int TextPadding = 6;
-    return QSize(fontMetrics().horizontalAdvance(tabText(index)) + 2 * TextPadding, TabHeight);
+    return QSize(fontMetrics().horizontalAdvance(tabText(index)) + 2 * TabTextPadding, TabHeight);
 }
 
 QSize UserTabBar::minimumTabSizeHint(int index) const
