@@ -275,6 +275,16 @@ bool clickTab(CWnd* pTab, int nIndex)
     return true;
 }
 
+CRect tabRect(CWnd* pTab, int nIndex)
+{
+    const auto* tab = dynamic_cast<ui::TabControl*>(widgetOf(pTab));
+    if (tab == nullptr || nIndex < 0 || nIndex >= tab->tabBar()->count())
+        return CRect();
+    const QRect place = tab->tabBar()->tabRect(nIndex).translated(tab->tabBar()->pos());
+    return CRect(place.left(), place.top(), place.left() + place.width(),
+                 place.top() + place.height());
+}
+
 bool clickCloseBox(CWnd* pWnd)
 {
     QWidget* frame = frameOf(pWnd);
@@ -354,6 +364,27 @@ bool chooseMenuItem(CWnd* pWnd, UINT nID)
     return false;
 }
 
+std::vector<ShownMenuRow> openMenuBarPopup(CWnd* pWnd, int nPopup)
+{
+    QWidget* frame = frameOf(pWnd);
+    if (frame == nullptr || blocked(frame))
+        return {};
+    QMenuBar* menuBar = static_cast<ui::FrameWidget*>(frame)->menuBar();
+    if (menuBar == nullptr || nPopup < 0 || nPopup >= menuBar->actions().size())
+        return {};
+    QAction* title = menuBar->actions().at(nPopup);
+    QMenu* popup = title->menu();
+    if (popup == nullptr)
+        return {};
+    popup->popup(menuBar->mapToGlobal(menuBar->actionGeometry(title).bottomLeft()));
+    std::vector<ShownMenuRow> rows;
+    for (QAction* action : popup->actions())
+        if (!popup->actionGeometry(action).isEmpty())
+            rows.push_back({action->isSeparator(), CString(action->text().toStdWString())});
+    popup->hide();
+    return rows;
+}
+
 std::vector<CString> messageBoxButtonTexts()
 {
     std::vector<CString> texts;
@@ -370,10 +401,11 @@ std::vector<CString> messageBoxButtonTexts()
 
 COLORREF screenPixel(CWnd* pWnd, int x, int y)
 {
-    QWidget* widget = widgetOf(pWnd);
-    if (widget == nullptr)
+    const ui::WindowState* state = ui::stateOf(pWnd != nullptr ? pWnd->m_hWnd : 0);
+    if (state == nullptr || !state->client)
         return CLR_INVALID;
-    const QImage shot = widget->grab(QRect(x, y, 1, 1)).toImage();
+    const QPoint point = ui::clientArea(state).topLeft() + QPoint(x, y);
+    const QImage shot = state->client->grab(QRect(point, QSize(1, 1))).toImage();
     return shot.isNull() ? CLR_INVALID : ui::toColorRef(QColor(shot.pixel(0, 0)));
 }
 

@@ -40,6 +40,9 @@ bool pasteFromContextMenu(CWnd* pEdit);
 bool chooseComboItem(CWnd* pCombo, int nIndex);
 // A click on a tab of a tab control.
 bool clickTab(CWnd* pTab, int nIndex);
+// Where a tab of a tab control is shown, in the control's client coordinates (empty when the
+// control has no such tab).
+CRect tabRect(CWnd* pTab, int nIndex);
 // The window manager's close box of a top-level window.
 bool clickCloseBox(CWnd* pWnd);
 // The window manager's minimise box of a top-level window.
@@ -52,6 +55,16 @@ CString hoverToolTip(CWnd* pToolBar, int nIndex);
 // The menu bar item with the command id, chosen as a person chooses it in the window's own
 // menu bar.
 bool chooseMenuItem(CWnd* pWnd, UINT nID);
+// A row that an open pop-up menu shows: a separator line or an item's text.
+struct ShownMenuRow
+{
+    bool separator = false;
+    CString text;
+    bool operator==(const ShownMenuRow&) const = default;
+};
+// Opens the pop-up at the index of the window's menu bar as a person does, takes the rows it
+// shows from top to bottom (leaving out those it hides) and closes it again.
+std::vector<ShownMenuRow> openMenuBarPopup(CWnd* pWnd, int nPopup);
 // The button texts of the message box open now, left to right (empty when none is open).
 std::vector<CString> messageBoxButtonTexts();
 

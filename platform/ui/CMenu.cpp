@@ -8,6 +8,9 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 
 namespace
 {
@@ -34,9 +37,50 @@ HMENU menuFromTemplate(const std::vector<platform::MenuItemTemplate>& items)
     return menu;
 }
 
+// Draws a menu's separators as the platform does: a row 9 pixels high with an etched line
+// across its middle, a grey line over a white one.
+class SeparatorStyle : public QProxyStyle
+{
+public:
+    explicit SeparatorStyle(QObject* owner) { setParent(owner); }
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override
+    {
+        const QSize natural = QProxyStyle::sizeFromContents(type, option, size, widget);
+        return type == CT_MenuItem && isSeparator(option) ? QSize(natural.width(), RowHeight)
+                                                          : natural;
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        if (element != CE_MenuItem || !isSeparator(option))
+            return QProxyStyle::drawControl(element, option, painter, widget);
+        const QRect row = option->rect;
+        const int middle = row.top() + RowHeight / 2 - 1;
+        painter->fillRect(row.left() + Inset, middle, row.width() - 2 * Inset, 1,
+                          QColor(160, 160, 160));
+        painter->fillRect(row.left() + Inset, middle + 1, row.width() - 2 * Inset, 1, Qt::white);
+    }
+
+private:
+    static constexpr int RowHeight = 9;
+    static constexpr int Inset = 2;
+
+    static bool isSeparator(const QStyleOption* option)
+    {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        return item != nullptr && item->menuItemType == QStyleOptionMenuItem::Separator;
+    }
+};
+
 // Fills a Qt menu with the items; each string item remembers its command id.
 void fillMenu(QMenu* target, const platform::MenuData& menu)
 {
+    // The platform shows every separator that a menu lists, the first and last ones too.
+    target->setSeparatorsCollapsible(false);
+    target->setStyle(new SeparatorStyle(target));
     for (const platform::MenuData::Item& item : menu.items)
     {
         if (item.flags & MF_SEPARATOR)

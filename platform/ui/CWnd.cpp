@@ -22,6 +22,7 @@
 #include <optional>
 #include <vector>
 
+using platform::ui::clientArea;
 using platform::ui::stateOf;
 using platform::ui::WindowKind;
 using platform::ui::WindowState;
@@ -623,7 +624,10 @@ void CWnd::GetClientRect(LPRECT lpRect) const
         return;
     *lpRect = RECT{};
     if (state != nullptr && state->client)
-        *lpRect = RECT{0, 0, state->client->width(), state->client->height()};
+    {
+        const QRect client = clientArea(state);
+        *lpRect = RECT{0, 0, client.width(), client.height()};
+    }
 }
 
 void CWnd::ClientToScreen(LPPOINT lpPoint) const
@@ -631,7 +635,8 @@ void CWnd::ClientToScreen(LPPOINT lpPoint) const
     const WindowState* state = stateOf(m_hWnd);
     if (state == nullptr || !state->client || lpPoint == nullptr)
         return;
-    const QPoint global = state->client->mapToGlobal(QPoint(lpPoint->x, lpPoint->y));
+    const QPoint global =
+        state->client->mapToGlobal(clientArea(state).topLeft() + QPoint(lpPoint->x, lpPoint->y));
     *lpPoint = POINT{global.x(), global.y()};
 }
 
@@ -640,7 +645,8 @@ void CWnd::ScreenToClient(LPPOINT lpPoint) const
     const WindowState* state = stateOf(m_hWnd);
     if (state == nullptr || !state->client || lpPoint == nullptr)
         return;
-    const QPoint local = state->client->mapFromGlobal(QPoint(lpPoint->x, lpPoint->y));
+    const QPoint local =
+        state->client->mapFromGlobal(QPoint(lpPoint->x, lpPoint->y)) - clientArea(state).topLeft();
     *lpPoint = POINT{local.x(), local.y()};
 }
 

@@ -63,6 +63,8 @@ COLORREF GetSysColor(int nIndex)
         return RGB(255, 255, 255);
     case COLOR_WINDOWTEXT:
         return RGB(0, 0, 0);
+    case COLOR_WINDOWFRAME:
+        return RGB(100, 100, 100);
     default:
         return RGB(240, 240, 240);
     }

@@ -168,6 +168,7 @@ constexpr int BLACK_PEN = 7;
 // System colours.
 constexpr int COLOR_BTNFACE = 15;
 constexpr int COLOR_WINDOW = 5;
+constexpr int COLOR_WINDOWFRAME = 6;
 constexpr int COLOR_WINDOWTEXT = 8;
 
 // Control bars: window styles and the framework's bar ids.

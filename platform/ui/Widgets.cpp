@@ -15,7 +15,13 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
+#include <QProxyStyle>
+#include <QRawFont>
+#include <QStyleOptionProgressBar>
 #include <QStyleOptionTabWidgetFrame>
+#include <QStylePainter>
+#include <QTextLayout>
 #include <QToolTip>
 #include <QWindowStateChangeEvent>
 
@@ -35,7 +41,7 @@ void paintSurface(QWidget* widget, HWND hwnd)
     QPainter painter(widget);
     const WindowState* state = stateOf(hwnd);
     if (state != nullptr && !state->surface.isNull())
-        painter.drawImage(0, 0, state->surface);
+        painter.drawImage(clientArea(state).topLeft(), state->surface);
     else
         painter.fillRect(widget->rect(), backgroundOf(state));
 }
@@ -44,6 +50,45 @@ namespace
 {
 
 constexpr int TabHeight = 20;
+// The platform pads a tab's text by 6 pixels on either side.
+constexpr int TabTextPadding = 6;
+
+// Lays a tab's text out inside the platform's padding, so that a tab as wide as its text and
+// the padding shows all of it.
+class TabStyle : public QProxyStyle
+{
+public:
+    explicit TabStyle(QObject* owner) { setParent(owner); }
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override
+    {
+        return metric == PM_TabBarTabHSpace ? 2 * TabTextPadding
+                                            : QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+// The characters of a text that the font's first family draws as nothing (WenQuanYi's ℃),
+// each as a run to be drawn from the next stand-in families.
+QList<QTextLayout::FormatRange> blankGlyphRuns(const QString& text, const QFont& font)
+{
+    const QRawFont drawn = QRawFont::fromFont(font);
+    QFont next = font;
+    next.setFamilies(standInFamilies().mid(1));
+    QTextCharFormat fallback;
+    fallback.setFont(next);
+    QList<QTextLayout::FormatRange> runs;
+    for (int i = 0; i < text.size(); ++i)
+    {
+        const QChar character = text.at(i);
+        if (character.isSpace() || character.isSurrogate())
+            continue;
+        const quint32 glyph = drawn.glyphIndexesForString(QString(character)).value(0);
+        if (glyph != 0 && drawn.pathForGlyph(glyph).isEmpty())
+            runs.push_back({i, 1, fallback});
+    }
+    return runs;
+}
 
 LPARAM sizeParam(QSize size)
 {
@@ -195,6 +240,32 @@ StaticLabel::StaticLabel(QWidget* parent) : QLabel(parent)
     setWordWrap(true);
     setTextFormat(Qt::PlainText);
     setMouseTracking(true);
+}
+
+void StaticLabel::paintEvent(QPaintEvent* event)
+{
+    const QList<QTextLayout::FormatRange> runs = blankGlyphRuns(text(), font());
+    if (!pixmap().isNull() || runs.isEmpty())
+        return QLabel::paintEvent(event);
+    // Laid out as Qt lays out the label's plain text, with the runs in their own family.
+    QTextLayout layout(text(), font(), this);
+    QTextOption option(alignment() & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.setFormats(runs);
+    layout.beginLayout();
+    qreal top = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+    {
+        line.setLineWidth(width());
+        line.setPosition(QPointF(0, top));
+        top += line.height();
+    }
+    layout.endLayout();
+    QPainter painter(this);
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    layout.draw(&painter, QPointF(0, 0));
 }
 
 PushButton::PushButton(QWidget* parent, HWND hwnd) : QPushButton(parent)
@@ -361,6 +432,9 @@ ComboBox::ComboBox(QWidget* parent, HWND hwnd, bool editable) : QComboBox(parent
 UserTabBar::UserTabBar(QWidget* parent, HWND hwnd) : QTabBar(parent), m_hwnd(hwnd)
 {
     setDrawBase(false);
+    // The platform's tabs keep the width of their texts, whatever the control's width.
+    setExpanding(false);
+    setStyle(new TabStyle(this));
     QObject::connect(this, &QTabBar::currentChanged, this,
                      [this]
                      {
@@ -384,6 +458,16 @@ void UserTabBar::setCurrentFromProgram(int index)
     m_userAction = false;
     setCurrentIndex(index);
     m_userAction = user;
+}
+
+QSize UserTabBar::tabSizeHint(int index) const
+{
+    return QSize(fontMetrics().horizontalAdvance(tabText(index)) + 2 * TabTextPadding, TabHeight);
+}
+
+QSize UserTabBar::minimumTabSizeHint(int index) const
+{
+    return tabSizeHint(index);
 }
 
 void UserTabBar::mousePressEvent(QMouseEvent* event)
@@ -440,10 +524,26 @@ ProgressBar::ProgressBar(QWidget* parent, HWND hwnd) : QProgressBar(parent), m_h
 void ProgressBar::paintEvent(QPaintEvent* event)
 {
     const WindowState* state = stateOf(m_hwnd);
-    if (state != nullptr && state->paintsItself)
+    if (state == nullptr)
+        return QProgressBar::paintEvent(event);
+    const QRect client = clientArea(state);
+    QStylePainter painter(this);
+    if (client != rect())
+    {
+        // The thin frame of the window's border, around the client area.
+        painter.fillRect(rect(), toQColor(GetSysColor(COLOR_WINDOWFRAME)));
+        painter.fillRect(client, backgroundOf(state));
+    }
+    if (state->paintsItself)
+    {
+        painter.end();
         paintSurface(this, m_hwnd);
-    else
-        QProgressBar::paintEvent(event);
+        return;
+    }
+    QStyleOptionProgressBar bar;
+    initStyleOption(&bar);
+    bar.rect = client;
+    painter.drawControl(QStyle::CE_ProgressBar, bar);
 }
 
 void ProgressBar::resizeEvent(QResizeEvent* event)

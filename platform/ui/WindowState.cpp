@@ -297,14 +297,20 @@ void ensureUiLayer()
     installed = true;
     installMessageFilter();
     QApplication::setQuitOnLastWindowClosed(false);
-    // The templates name the platform's fonts; these stand in for them. Latin text and signs
-    // come from DejaVu Sans, since WenQuanYi Micro Hei draws some of them (℃) as nothing;
-    // Chinese falls back to WenQuanYi.
     for (const char* family :
          {"MS Shell Dlg", "MS Shell Dlg 2", "Microsoft Sans Serif", "SimSun", "宋体", "System"})
-        QFont::insertSubstitutions(
-            QString::fromUtf8(family),
-            {QStringLiteral("DejaVu Sans"), QStringLiteral("WenQuanYi Micro Hei")});
+        QFont::insertSubstitutions(QString::fromUtf8(family), standInFamilies());
+}
+
+const QStringList& standInFamilies()
+{
+    // The templates name the platform's fonts. WenQuanYi Micro Hei draws Chinese, and its
+    // Latin letters and digits are as wide as the platform's dialog font's (a digit 6 pixels
+    // at 8 points), so that a text fits the control sized for it; DejaVu Sans draws what
+    // WenQuanYi lacks.
+    static const QStringList families{QStringLiteral("WenQuanYi Micro Hei"),
+                                      QStringLiteral("DejaVu Sans")};
+    return families;
 }
 
 std::vector<WindowState*> groupOf(const WindowState* control)
@@ -365,11 +371,20 @@ void updateNow(WindowState* state)
     afterPaintMessage(hwnd);
 }
 
+QRect clientArea(const WindowState* state)
+{
+    if (state == nullptr || !state->client)
+        return {};
+    const QRect whole = state->client->rect();
+    const bool framed = state->kind == WindowKind::Control && (state->styles & style::Border) != 0;
+    return framed ? whole.adjusted(1, 1, -1, -1) : whole;
+}
+
 void fitSurface(WindowState* state)
 {
     if (state == nullptr || !state->client)
         return;
-    const QSize size = state->client->size().expandedTo(QSize(1, 1));
+    const QSize size = clientArea(state).size().expandedTo(QSize(1, 1));
     if (state->surface.size() == size)
         return;
     QImage grown(size, QImage::Format_RGB32);

@@ -1,6 +1,9 @@
+#include "platform/testing/UiTesting.h"
 #include "tests/classic/ClassicWindowFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 using namespace classic_testing;
 
@@ -78,6 +81,53 @@ INSTANTIATE_TEST_SUITE_P(
                       GaugeCase{100, 0, 0, White}, GaugeCase{100, 30, 30, Green},
                       GaugeCase{100, 31, 31, Red}, GaugeCase{100, 50, 50, Red},
                       GaugeCase{201, 100, 201, Red}, GaugeCase{201, 255, 201, Red}));
+
+TEST_F(TemperatureGauge, ThinFrameOfItsBorderSurroundsTheClientAreaThatItPaints)
+{
+    CVantrelDlg& dlg = openWindow();
+    CColorProgressCtrl& gauge = edition(dlg).m_progressTemp;
+    gauge.SetPos(100);
+    gauge.UpdateWindow();
+
+    CRect outer;
+    gauge.GetWindowRect(&outer);
+    CRect client;
+    gauge.GetClientRect(&client);
+    EXPECT_EQ(client.Width(), outer.Width() - 2);
+    EXPECT_EQ(client.Height(), outer.Height() - 2);
+    POINT origin{0, 0};
+    gauge.ClientToScreen(&origin);
+    EXPECT_EQ(origin.x, outer.left + 1);
+    EXPECT_EQ(origin.y, outer.top + 1);
+
+    // The gauge's edges as the main window shows them: the frame all round, the full bar
+    // right inside it.
+    POINT topLeft{outer.left, outer.top};
+    dlg.ScreenToClient(&topLeft);
+    const int left = topLeft.x;
+    const int top = topLeft.y;
+    const int right = left + outer.Width() - 1;
+    const int bottom = top + outer.Height() - 1;
+    const int middleX = (left + right) / 2;
+    const int middleY = (top + bottom) / 2;
+    struct Edge
+    {
+        POINT frame;
+        POINT inside;
+    };
+    const Edge edges[] = {
+        {{left, middleY}, {left + 1, middleY}}, {{right, middleY}, {right - 1, middleY}},
+        {{middleX, top}, {middleX, top + 1}},   {{middleX, bottom}, {middleX, bottom - 1}},
+        {{left, top}, {left + 1, top + 1}},     {{right, bottom}, {right - 1, bottom - 1}},
+    };
+    for (const Edge& edge : edges)
+    {
+        SCOPED_TRACE(std::to_string(edge.frame.x) + ", " + std::to_string(edge.frame.y));
+        EXPECT_EQ(platform::testing::screenPixel(&dlg, edge.frame.x, edge.frame.y),
+                  GetSysColor(COLOR_WINDOWFRAME));
+        EXPECT_EQ(platform::testing::screenPixel(&dlg, edge.inside.x, edge.inside.y), Red);
+    }
+}
 
 TEST_F(TemperatureGauge, EraseLeavesThePaintedBarAlone)
 {

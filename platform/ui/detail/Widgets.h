@@ -65,10 +65,15 @@ private:
     QMenuBar* m_menuBar = nullptr;
 };
 
+// A static text or picture. Its text takes the signs that the font's first family draws as
+// nothing from the next stand-in family.
 class StaticLabel : public QLabel
 {
 public:
     explicit StaticLabel(QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 class PushButton : public QPushButton
@@ -151,6 +156,8 @@ public:
     void setCurrentFromProgram(int index);
 
 protected:
+    QSize tabSizeHint(int index) const override;
+    QSize minimumTabSizeHint(int index) const override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;

@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <map>
@@ -107,6 +108,8 @@ void destroyWindowTree(HWND hwnd);
 // Installs the layer into the windowing application once: the message filter, font
 // substitutes, no quitting when the last window closes.
 void ensureUiLayer();
+// The installed families that stand in for the templates' fonts, the preferred one first.
+const QStringList& standInFamilies();
 
 // The controls of the control's group, in template order: from the control that starts the
 // group to the last one before the next group starts.
@@ -124,7 +127,10 @@ bool translateAndDispatch(MSG& msg, bool dispatch);
 void invalidate(WindowState* state, bool erase);
 // Sends WM_PAINT at once when the window needs painting.
 void updateNow(WindowState* state);
-// Gives the surface the client widget's size, keeping what is drawn.
+// The window's client area in its client widget's coordinates: the whole widget, less the
+// thin frame of a control with style::Border, which lies outside the client area.
+QRect clientArea(const WindowState* state);
+// Gives the surface the size of the client area, keeping what is drawn.
 void fitSurface(WindowState* state);
 // Schedules Qt's repaint of the widget that shows the surface. What a drawing context adds
 // to a surface is no paint of the controls on it: their repaint over it sends no WM_PAINT,

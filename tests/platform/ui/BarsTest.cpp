@@ -155,4 +155,34 @@ TEST_F(Bars, ToolTipAsksTheOwnerAndShowsWhatItAnswers)
     EXPECT_EQ(owner.declined, std::vector<UINT>{ID_SECOND_BUTTON + 100});
 }
 
+TEST_F(Bars, MenuShowsEverySeparatorItListsLeadingTrailingAndDoubleOnes)
+{
+    constexpr UINT IDR_SEPARATED_MENU = 9201;
+    const platform::MenuItemTemplate separator{MF_SEPARATOR, 0, L"", {}};
+    platform::MenuTemplate menu;
+    menu.id = IDR_SEPARATED_MENU;
+    menu.items = {
+        {MF_POPUP, 0, L"系统", {separator, {MF_STRING, ID_FIRST_BUTTON, L"退出", {}}, separator}},
+        {MF_POPUP,
+         0,
+         L"设置",
+         {separator,
+          {MF_STRING, ID_FIRST_BUTTON, L"系统参数", {}},
+          separator,
+          separator,
+          {MF_STRING, ID_SECOND_BUTTON, L"波形设置", {}}}}};
+    platform::registerMenu(menu);
+    CMenu bar;
+    ASSERT_TRUE(bar.LoadMenu(IDR_SEPARATED_MENU));
+    ASSERT_TRUE(owner.SetMenu(&bar));
+
+    using Row = platform::testing::ShownMenuRow;
+    const Row line{true, L""};
+    EXPECT_EQ(platform::testing::openMenuBarPopup(&owner, 0),
+              (std::vector<Row>{line, {false, L"退出"}, line}));
+    EXPECT_EQ(platform::testing::openMenuBarPopup(&owner, 1),
+              (std::vector<Row>{line, {false, L"系统参数"}, line, line, {false, L"波形设置"}}));
+    owner.SetMenu(nullptr);
+}
+
 } // namespace

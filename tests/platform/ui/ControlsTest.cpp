@@ -361,6 +361,29 @@ TEST_F(Controls, UsersChoiceOfATabSendsTcnSelChange)
     EXPECT_EQ(tab->GetCurSel(), 1);
 }
 
+TEST_F(Controls, TabIsAsWideAsItsTextNotStretchedOverTheControl)
+{
+    auto* tab = static_cast<CTabCtrl*>(item(IDC_TAB));
+    tab->InsertItem(0, L"甲");
+    tab->InsertItem(1, L"乙丙丁");
+    const CRect first = platform::testing::tabRect(tab, 0);
+    const CRect second = platform::testing::tabRect(tab, 1);
+    CRect control;
+    tab->GetClientRect(&control);
+
+    // Each tab is its text's width and the same padding; three characters are two more
+    // than one.
+    const int character = (second.Width() - first.Width()) / 2;
+    const int padding = first.Width() - character;
+    EXPECT_GT(character, 6);
+    EXPECT_GE(padding, 8);
+    EXPECT_LE(padding, 16);
+    EXPECT_EQ(first.left, 0);
+    EXPECT_EQ(second.left, first.right);
+    EXPECT_LT(second.right, control.Width() - 20) << "the tabs leave the rest of the row free";
+    EXPECT_EQ(first.Height(), second.Height());
+}
+
 TEST_F(Controls, DlgItemIntReadsTheLeadingNumber)
 {
     struct Case
@@ -472,6 +495,20 @@ TEST_F(Controls, StaticTextDrawsTheDegreeSignAfterTheTemperature)
     const int withSign = rightmostInk(label);
     ASSERT_GT(withoutSign, 0);
     EXPECT_GT(withSign, withoutSign + 4);
+}
+
+TEST_F(Controls, TwoDigitsFitTheTwelvePixelsOfAnEightUnitStatic)
+{
+    ASSERT_EQ(platform::dialogUnitsToPixelsX(8), 12);
+    CWnd* label = item(IDC_LABEL);
+    for (const wchar_t* digits : {L"40", L"00", L"88", L"31"})
+    {
+        SCOPED_TRACE(toUtf8(digits));
+        label->SetWindowText(digits);
+        const int right = rightmostInk(label);
+        EXPECT_GT(right, 6);
+        EXPECT_LT(right, 12);
+    }
 }
 
 } // namespace
