@@ -401,7 +401,8 @@ void showSurface(WindowState* state)
 {
     if (state == nullptr || !state->client)
         return;
-    state->surfaceDrawn = true;
+    // A hidden window's controls paint anew when it is shown.
+    state->surfaceDrawn = state->client->isVisible();
     state->client->update();
 }
 

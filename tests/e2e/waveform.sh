@@ -4,7 +4,7 @@
 # types a waveform and checks the drawn curve and the axes after Enter in screenshots,
 # changes the light mode (stored at once), closes and reopens them, and checks cfg.ini and
 # that the page shows the stored waveform again.
-#   waveform.sh <vantrel> <laser-simulator>
+#   waveform.sh <vantrel or vantrel-classic> <laser-simulator>
 # Exit code 77 (skipped) when the X tools are missing.
 set -euo pipefail
 
@@ -100,12 +100,17 @@ find_dialog() {
     dialog=$(xdotool search --onlyvisible --name "波形设置" 2>/dev/null | head -n 1)
     [ -n "$dialog" ]
 }
-# The toolbar's second button, "波形参数".
+# The toolbar's second button, "波形参数", below vantrel-classic's menu bar too.
 toolbar_x=130
-toolbar_y=30
+toolbar_y=40
+# vantrel-classic's laser sends the 11-byte report.
+simulator_options=()
+if [ "$program_name" = vantrel-classic ]; then
+    simulator_options=(--short-status)
+fi
 
 start_xvfb
-start_simulator "$port"
+start_simulator "$port" "${simulator_options[@]}"
 make_program_folder "[COMPORT]\r\nPort=$port\r\n[SYSTEM]\r\nMAIN=1\r\n[BOXING0]\r\nMC=1\r\n\
 NUM=4\r\nTIME1=0\r\nGL1=0\r\nTIME2=1\r\nGL2=100\r\nTIME3=9\r\nGL3=100\r\nTIME4=10\r\nGL4=0\r\n\
 MAXFZ=1000\r\nCURPL=10\r\n"

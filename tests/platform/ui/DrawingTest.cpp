@@ -444,6 +444,20 @@ TEST_F(ControlPaint, WhatAFilterDrawsIsShownWithoutPaintingTheControlsAgain)
     }
 }
 
+TEST_F(ControlPaint, APageShownAgainPaintsItsControlsAlsoWhenItWasDrawnIntoWhileHidden)
+{
+    page.ShowWindow(SW_HIDE);
+    settle();
+    {
+        CClientDC dc(&page);
+        dc.FillSolidRect(0, 0, 5, 5, Blue);
+    }
+    page.events.clear();
+    page.ShowWindow(SW_SHOW);
+    settle();
+    EXPECT_GT(page.count("paint 1101"), 0);
+}
+
 TEST_F(ControlPaint, AChangedTextPaintsTheControlInsideTheCall)
 {
     page.events.clear();
