@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -341,6 +342,18 @@ COLORREF screenPixel(CWnd* pWnd, int x, int y)
     if (widget == nullptr)
         return CLR_INVALID;
     const QImage shot = widget->grab(QRect(x, y, 1, 1)).toImage();
+    return shot.isNull() ? CLR_INVALID : ui::toColorRef(QColor(shot.pixel(0, 0)));
+}
+
+COLORREF shownPixel(CWnd* pWnd, int x, int y)
+{
+    QWidget* widget = widgetOf(pWnd);
+    if (widget == nullptr || widget->screen() == nullptr)
+        return CLR_INVALID;
+    QWidget* window = widget->window();
+    const QPoint at = widget->mapTo(window, QPoint(x, y));
+    const QImage shot =
+        widget->screen()->grabWindow(window->winId(), at.x(), at.y(), 1, 1).toImage();
     return shot.isNull() ? CLR_INVALID : ui::toColorRef(QColor(shot.pixel(0, 0)));
 }
 

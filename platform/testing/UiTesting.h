@@ -51,6 +51,9 @@ std::vector<CString> messageBoxButtonTexts();
 // What the screen shows at a client point of the window: its surface with the controls on
 // top, as composed for display.
 COLORREF screenPixel(CWnd* pWnd, int x, int y);
+// What the window's screen holds at a client point after Qt's last repaint: only the regions
+// that were scheduled for a repaint change there, unlike screenPixel, which composes afresh.
+COLORREF shownPixel(CWnd* pWnd, int x, int y);
 // The text colour that OnCtlColor gave a static control (black without one).
 COLORREF staticTextColor(CWnd* pStatic);
 // Whether the window is blocked by an open modal dialog or message box.

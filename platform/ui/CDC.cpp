@@ -65,11 +65,11 @@ struct CDC::State
         return nullptr;
     }
 
-    // Shows the window what was drawn on its surface.
-    void drawn() const
+    // Shows the window the rectangle of its surface that was drawn on, in device pixels.
+    void drawn(const QRect& changed) const
     {
         if (target == Target::Window)
-            platform::ui::showSurface(stateOf(hwnd));
+            platform::ui::showSurface(stateOf(hwnd), changed);
     }
 
     QPoint device(int x, int y) const { return QPoint(x, y) + origin; }
@@ -272,7 +272,9 @@ BOOL CDC::LineTo(int x, int y)
         painter.setPen(QPen(qColor(pen->color), pen->width, Qt::SolidLine, Qt::RoundCap));
         painter.drawLine(from, to);
     }
-    m_state->drawn();
+    // A round cap reaches half the pen's width beyond either end.
+    const int reach = pen->width / 2 + 1;
+    m_state->drawn(QRect(from, to).normalized().adjusted(-reach, -reach, reach, reach));
     return TRUE;
 }
 
@@ -296,7 +298,7 @@ BOOL CDC::TextOut(int x, int y, const CString& text)
         painter.fillRect(box, qColor(m_state->bkColor));
     painter.setPen(qColor(m_state->textColor));
     painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, value);
-    m_state->drawn();
+    m_state->drawn(box);
     return TRUE;
 }
 
@@ -318,9 +320,10 @@ void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF clr)
     QImage* image = m_state->image();
     if (image == nullptr || cx <= 0 || cy <= 0)
         return;
+    const QRect rect(m_state->device(x, y), QSize(cx, cy));
     QPainter painter(image);
-    painter.fillRect(QRect(m_state->device(x, y), QSize(cx, cy)), qColor(clr));
-    m_state->drawn();
+    painter.fillRect(rect, qColor(clr));
+    m_state->drawn(rect);
 }
 
 BOOL CDC::DrawIcon(int x, int y, HICON hIcon)
@@ -329,9 +332,10 @@ BOOL CDC::DrawIcon(int x, int y, HICON hIcon)
     if (image == nullptr || hIcon == nullptr)
         return FALSE;
     const int side = GetSystemMetrics(SM_CXICON);
+    const QRect rect(m_state->device(x, y), QSize(side, side));
     QPainter painter(image);
-    painter.drawImage(QRect(m_state->device(x, y), QSize(side, side)), hIcon->image);
-    m_state->drawn();
+    painter.drawImage(rect, hIcon->image);
+    m_state->drawn(rect);
     return TRUE;
 }
 
@@ -351,8 +355,9 @@ BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, i
     const QImage block = source->copy(from);
     QPainter painter(target);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(m_state->device(x, y), block);
-    m_state->drawn();
+    const QRect to(m_state->device(x, y), block.size());
+    painter.drawImage(to.topLeft(), block);
+    m_state->drawn(to);
     return TRUE;
 }
 

@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QHelpEvent>
 #include <QMenuBar>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyleOptionTabWidgetFrame>
 #include <QToolTip>
@@ -23,14 +24,15 @@ QString& lastShownToolTip()
     return text;
 }
 
-void paintSurface(QWidget* widget, HWND hwnd)
+void paintSurface(QWidget* widget, HWND hwnd, const QRegion& region)
 {
     QPainter painter(widget);
     const WindowState* state = stateOf(hwnd);
-    if (state != nullptr && !state->surface.isNull())
-        painter.drawImage(0, 0, state->surface);
-    else
-        painter.fillRect(widget->rect(), backgroundOf(state));
+    for (const QRect& rect : region)
+        if (state != nullptr && !state->surface.isNull())
+            painter.drawImage(rect.topLeft(), state->surface, rect);
+        else
+            painter.fillRect(rect, backgroundOf(state));
 }
 
 namespace
@@ -71,9 +73,9 @@ SurfaceWidget::SurfaceWidget(QWidget* parent, HWND hwnd) : QWidget(parent), m_hw
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void SurfaceWidget::paintEvent(QPaintEvent*)
+void SurfaceWidget::paintEvent(QPaintEvent* event)
 {
-    paintSurface(this, m_hwnd);
+    paintSurface(this, m_hwnd, event->region());
 }
 
 void SurfaceWidget::resizeEvent(QResizeEvent*)
@@ -325,7 +327,7 @@ void ProgressBar::paintEvent(QPaintEvent* event)
 {
     const WindowState* state = stateOf(m_hwnd);
     if (state != nullptr && state->paintsItself)
-        paintSurface(this, m_hwnd);
+        paintSurface(this, m_hwnd, event->region());
     else
         QProgressBar::paintEvent(event);
 }

@@ -361,10 +361,10 @@ void fitSurface(WindowState* state)
     state->surface = std::move(grown);
 }
 
-void showSurface(WindowState* state)
+void showSurface(WindowState* state, const QRect& changed)
 {
     if (state != nullptr && state->client)
-        state->client->update();
+        state->client->update(changed);
 }
 
 QColor backgroundOf(const WindowState*)

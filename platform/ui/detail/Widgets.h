@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegion>
 #include <QTabBar>
 #include <QToolButton>
 #include <QWidget>
@@ -190,8 +191,9 @@ private:
     UINT m_id;
 };
 
-// Paints the surface of a window of the layer into a widget.
-void paintSurface(QWidget* widget, HWND hwnd);
+// Paints the part of a window's surface that the region asks for into the widget, and only
+// that part: showing the whole surface at each change would blend every pixel of it.
+void paintSurface(QWidget* widget, HWND hwnd, const QRegion& region);
 
 // The text of the tooltip shown last (empty when the last request showed none).
 QString& lastShownToolTip();

@@ -122,8 +122,8 @@ void invalidate(WindowState* state, bool erase);
 void updateNow(WindowState* state);
 // Gives the surface the client widget's size, keeping what is drawn.
 void fitSurface(WindowState* state);
-// Schedules Qt's repaint of the widget that shows the surface.
-void showSurface(WindowState* state);
+// Schedules Qt's repaint of the rectangle of the widget that shows the surface.
+void showSurface(WindowState* state, const QRect& changed);
 
 QColor backgroundOf(const WindowState* state);
 QColor toQColor(COLORREF colour);
