@@ -30,7 +30,6 @@ struct CDC::State
         : defaultPen(PS_SOLID, 1, RGB(0, 0, 0)), defaultBrush(RGB(255, 255, 255)), pen(&defaultPen),
           brush(&defaultBrush), bitmap(&defaultBitmap)
     {
-        defaultBitmap.CreateCompatibleBitmap(nullptr, 1, 1);
         // The platform's system font, which every context starts with: 16 pixels high.
         font.setFamily(QStringLiteral("System"));
         font.setPixelSize(SystemFontPixels);
@@ -126,6 +125,9 @@ CDC::~CDC() = default;
 
 BOOL CDC::CreateCompatibleDC(CDC*)
 {
+    // Only a memory context draws on its bitmap; one made for a window never needs it.
+    if (m_state->defaultBitmap.m_hObject == nullptr)
+        m_state->defaultBitmap.CreateCompatibleBitmap(nullptr, 1, 1);
     m_state->target = State::Target::Memory;
     m_hDC = this;
     return TRUE;
@@ -352,11 +354,15 @@ BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, i
     if (target == nullptr || source == nullptr || dwRop != SRCCOPY)
         return FALSE;
     const QRect from(pSrcDC->m_state->device(xSrc, ySrc), QSize(nWidth, nHeight));
-    const QImage block = source->copy(from);
+    const QRect to(m_state->device(x, y), from.size());
     QPainter painter(target);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    const QRect to(m_state->device(x, y), block.size());
-    painter.drawImage(to.topLeft(), block);
+    // Straight from the source where it can be; a painter cannot read the image it paints
+    // on, and the copy of a block reaching beyond the source gives black there.
+    if (source != target && source->rect().contains(from))
+        painter.drawImage(to.topLeft(), *source, from);
+    else
+        painter.drawImage(to.topLeft(), source->copy(from));
     m_state->drawn(to);
     return TRUE;
 }
