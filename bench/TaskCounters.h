@@ -19,6 +19,7 @@ namespace bench
 
 struct TaskCounters
 {
+    std::string name; // the thread's name (comm)
     double cpuMs = 0;
     long switches = 0;
 };
@@ -29,6 +30,7 @@ using ProcessCounters = std::map<long, TaskCounters>;
 inline TaskCounters readTask(const std::filesystem::path& task)
 {
     TaskCounters counters;
+    std::getline(std::ifstream(task / "comm"), counters.name);
     unsigned long long runNs = 0;
     if (std::ifstream(task / "schedstat") >> runNs)
         counters.cpuMs = static_cast<double>(runNs) / 1e6;
@@ -53,18 +55,29 @@ inline ProcessCounters sampleProcess(pid_t pid)
     return counters;
 }
 
-// A thread that ended in between is not counted; one that started is counted whole.
-inline TaskCounters costBetween(const ProcessCounters& before, const ProcessCounters& after)
+// What each thread cost in between, by thread id. A thread that ended in between is not
+// counted; one that started is counted whole.
+inline ProcessCounters costsBetween(const ProcessCounters& before, const ProcessCounters& after)
 {
-    TaskCounters cost;
+    ProcessCounters costs;
     for (const auto& [tid, now] : after)
     {
         const auto then = before.find(tid);
         const TaskCounters start = then != before.end() ? then->second : TaskCounters{};
-        cost.cpuMs += now.cpuMs - start.cpuMs;
-        cost.switches += now.switches - start.switches;
+        costs[tid] = {now.name, now.cpuMs - start.cpuMs, now.switches - start.switches};
     }
-    return cost;
+    return costs;
+}
+
+inline TaskCounters total(const ProcessCounters& costs)
+{
+    TaskCounters sum;
+    for (const auto& [tid, cost] : costs)
+    {
+        sum.cpuMs += cost.cpuMs;
+        sum.switches += cost.switches;
+    }
+    return sum;
 }
 
 } // namespace bench

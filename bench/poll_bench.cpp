@@ -3,7 +3,7 @@
 // beside an empty dialog with a 600 ms timer in its modal loop, the floor. For each: its CPU
 // time as a share of one core and its context switches, per second and per report (per tick
 // for the dialog), summed over every thread over the same seconds, and the polls it sent
-// against its timer's period.
+// against its timer's period; then each thread's share per report, the UI thread apart.
 //   poll_bench [seconds]   (default 10)
 
 #include "bench/BenchChild.h"
@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -126,9 +127,29 @@ bool endChild(pid_t pid)
 
 struct Row
 {
+    bench::ProcessCounters threads;
     bench::TaskCounters cost;
     double reports = 0;
 };
+
+// Per report, each thread's share: the UI thread by itself, the others summed by name.
+void printThreads(const Subject& subject, const Row& row)
+{
+    std::map<std::string, bench::TaskCounters> byName;
+    for (const auto& [tid, cost] : row.threads)
+    {
+        bench::TaskCounters& sum = byName[tid == subject.pid ? "UI thread" : cost.name];
+        sum.cpuMs += cost.cpuMs;
+        sum.switches += cost.switches;
+    }
+    const double reports = std::max(row.reports, 1.0);
+    std::printf("  %s per report:", subject.name.c_str());
+    for (const auto& [name, sum] : byName)
+        if (sum.switches > 0)
+            std::printf(" %s %.3f ms %.1f switches;", name.c_str(), sum.cpuMs / reports,
+                        sum.switches / reports);
+    std::printf("\n");
+}
 
 } // namespace
 
@@ -174,7 +195,8 @@ int main(int argc, char** argv)
     for (Subject& subject : subjects)
     {
         Row row;
-        row.cost = bench::costBetween(subject.before, subject.after);
+        row.threads = bench::costsBetween(subject.before, subject.after);
+        row.cost = bench::total(row.threads);
         double period = subject.periodMs;
         if (subject.laser)
         {
@@ -191,6 +213,8 @@ int main(int argc, char** argv)
                     row.cost.cpuMs / reports, row.cost.switches / reports, period);
         rows.push_back(row);
     }
+    for (std::size_t i = 0; i < subjects.size(); ++i)
+        printThreads(subjects[i], rows[i]);
     const auto cpuPerReport = [](const Row& row) { return row.cost.cpuMs / row.reports; };
     std::printf("vantrel's CPU beside the empty dialog's: %.1fx (aim within 2x)\n",
                 rows[1].cost.cpuMs / rows[0].cost.cpuMs);

@@ -409,22 +409,41 @@ COLORREF screenPixel(CWnd* pWnd, int x, int y)
     return shot.isNull() ? CLR_INVALID : ui::toColorRef(QColor(shot.pixel(0, 0)));
 }
 
+namespace
+{
+
+// What the screen holds of a rectangle of the widget, as last handed to the window system.
+QImage shownImage(const QWidget* widget, const QRect& rect)
+{
+    const QWidget* window = widget->window();
+    const QPoint at = widget->mapTo(window, rect.topLeft());
+    return widget->screen()
+        ->grabWindow(window->winId(), at.x(), at.y(), rect.width(), rect.height())
+        .toImage();
+}
+
+} // namespace
+
 std::vector<COLORREF> shownPixels(CWnd* pWnd)
 {
     QWidget* widget = widgetOf(pWnd);
     if (widget == nullptr || widget->screen() == nullptr)
         return {};
-    const QWidget* window = widget->window();
-    const QPoint at = widget->mapTo(window, QPoint(0, 0));
-    const QImage shot =
-        widget->screen()
-            ->grabWindow(window->winId(), at.x(), at.y(), widget->width(), widget->height())
-            .toImage();
+    const QImage shot = shownImage(widget, widget->rect());
     std::vector<COLORREF> pixels;
     for (int y = 0; y < shot.height(); ++y)
         for (int x = 0; x < shot.width(); ++x)
             pixels.push_back(ui::toColorRef(QColor(shot.pixel(x, y))));
     return pixels;
+}
+
+COLORREF shownPixel(CWnd* pWnd, int x, int y)
+{
+    QWidget* widget = widgetOf(pWnd);
+    if (widget == nullptr || widget->screen() == nullptr)
+        return CLR_INVALID;
+    const QImage shot = shownImage(widget, QRect(x, y, 1, 1));
+    return shot.isNull() ? CLR_INVALID : ui::toColorRef(QColor(shot.pixel(0, 0)));
 }
 
 COLORREF staticTextColor(CWnd* pStatic)

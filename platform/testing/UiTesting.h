@@ -74,6 +74,9 @@ COLORREF screenPixel(CWnd* pWnd, int x, int y);
 // The client area of the window as the screen shows it now, row by row, without drawing
 // anything anew: what was last painted and handed to the window system.
 std::vector<COLORREF> shownPixels(CWnd* pWnd);
+// What the window's screen holds at a client point after Qt's last repaint: only the regions
+// that were scheduled for a repaint change there, unlike screenPixel, which composes afresh.
+COLORREF shownPixel(CWnd* pWnd, int x, int y);
 // The text colour that OnCtlColor gave a static control (black without one).
 COLORREF staticTextColor(CWnd* pStatic);
 // Whether the window is blocked by an open modal dialog or message box.

@@ -30,7 +30,6 @@ struct CDC::State
         : defaultPen(PS_SOLID, 1, RGB(0, 0, 0)), defaultBrush(RGB(255, 255, 255)), pen(&defaultPen),
           brush(&defaultBrush), bitmap(&defaultBitmap)
     {
-        defaultBitmap.CreateCompatibleBitmap(nullptr, 1, 1);
         // The platform's system font, which every context starts with: 16 pixels high.
         font.setFamily(QStringLiteral("System"));
         font.setPixelSize(SystemFontPixels);
@@ -65,11 +64,11 @@ struct CDC::State
         return nullptr;
     }
 
-    // Shows the window what was drawn on its surface.
-    void drawn() const
+    // Shows the window the rectangle of its surface that was drawn on, in device pixels.
+    void drawn(const QRect& changed) const
     {
         if (target == Target::Window)
-            platform::ui::showSurface(stateOf(hwnd));
+            platform::ui::showSurface(stateOf(hwnd), changed);
     }
 
     QPoint device(int x, int y) const { return QPoint(x, y) + origin; }
@@ -126,6 +125,9 @@ CDC::~CDC() = default;
 
 BOOL CDC::CreateCompatibleDC(CDC*)
 {
+    // Only a memory context draws on its bitmap; one made for a window never needs it.
+    if (m_state->defaultBitmap.m_hObject == nullptr)
+        m_state->defaultBitmap.CreateCompatibleBitmap(nullptr, 1, 1);
     m_state->target = State::Target::Memory;
     m_hDC = this;
     return TRUE;
@@ -272,7 +274,9 @@ BOOL CDC::LineTo(int x, int y)
         painter.setPen(QPen(qColor(pen->color), pen->width, Qt::SolidLine, Qt::RoundCap));
         painter.drawLine(from, to);
     }
-    m_state->drawn();
+    // A round cap reaches half the pen's width beyond either end.
+    const int reach = pen->width / 2 + 1;
+    m_state->drawn(QRect(from, to).normalized().adjusted(-reach, -reach, reach, reach));
     return TRUE;
 }
 
@@ -296,7 +300,7 @@ BOOL CDC::TextOut(int x, int y, const CString& text)
         painter.fillRect(box, qColor(m_state->bkColor));
     painter.setPen(qColor(m_state->textColor));
     painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, value);
-    m_state->drawn();
+    m_state->drawn(box);
     return TRUE;
 }
 
@@ -318,9 +322,10 @@ void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF clr)
     QImage* image = m_state->image();
     if (image == nullptr || cx <= 0 || cy <= 0)
         return;
+    const QRect rect(m_state->device(x, y), QSize(cx, cy));
     QPainter painter(image);
-    painter.fillRect(QRect(m_state->device(x, y), QSize(cx, cy)), qColor(clr));
-    m_state->drawn();
+    painter.fillRect(rect, qColor(clr));
+    m_state->drawn(rect);
 }
 
 BOOL CDC::DrawIcon(int x, int y, HICON hIcon)
@@ -329,9 +334,10 @@ BOOL CDC::DrawIcon(int x, int y, HICON hIcon)
     if (image == nullptr || hIcon == nullptr)
         return FALSE;
     const int side = GetSystemMetrics(SM_CXICON);
+    const QRect rect(m_state->device(x, y), QSize(side, side));
     QPainter painter(image);
-    painter.drawImage(QRect(m_state->device(x, y), QSize(side, side)), hIcon->image);
-    m_state->drawn();
+    painter.drawImage(rect, hIcon->image);
+    m_state->drawn(rect);
     return TRUE;
 }
 
@@ -348,11 +354,16 @@ BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, i
     if (target == nullptr || source == nullptr || dwRop != SRCCOPY)
         return FALSE;
     const QRect from(pSrcDC->m_state->device(xSrc, ySrc), QSize(nWidth, nHeight));
-    const QImage block = source->copy(from);
+    const QRect to(m_state->device(x, y), from.size());
     QPainter painter(target);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(m_state->device(x, y), block);
-    m_state->drawn();
+    // Straight from the source where it can be; a painter cannot read the image it paints
+    // on, and the copy of a block reaching beyond the source gives black there.
+    if (source != target && source->rect().contains(from))
+        painter.drawImage(to.topLeft(), *source, from);
+    else
+        painter.drawImage(to.topLeft(), source->copy(from));
+    m_state->drawn(to);
     return TRUE;
 }
 

@@ -21,10 +21,13 @@ HBITMAP CStatic::SetBitmap(HBITMAP hBitmap)
         label->clear();
         return previous;
     }
-    const QImage& image = platform::bitmapObject(hBitmap)->image;
-    label->setPixmap(QPixmap::fromImage(image));
+    const QPixmap& pixmap = platform::bitmapObject(hBitmap)->pixmap();
+    // A lamp set again to what it shows is not drawn again.
+    if (label->pixmap().cacheKey() == pixmap.cacheKey())
+        return previous;
+    label->setPixmap(pixmap);
     // A picture control takes the size of its bitmap.
-    label->resize(image.size());
+    label->resize(pixmap.size());
     return previous;
 }
 

@@ -80,7 +80,7 @@ QWidget* pictureWidget(const ControlTemplate& control, QWidget* parent, WindowSt
         if (HBITMAP bitmap = templateBitmap(control.imageId))
         {
             state->shownBitmap = bitmap;
-            label->setPixmap(QPixmap::fromImage(bitmapObject(bitmap)->image));
+            label->setPixmap(bitmapObject(bitmap)->pixmap());
         }
     return label;
 }

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QProxyStyle>
@@ -36,14 +37,16 @@ QString& lastShownToolTip()
     return text;
 }
 
-void paintSurface(QWidget* widget, HWND hwnd)
+void paintSurface(QWidget* widget, HWND hwnd, const QRegion& region)
 {
     QPainter painter(widget);
     const WindowState* state = stateOf(hwnd);
-    if (state != nullptr && !state->surface.isNull())
-        painter.drawImage(clientArea(state).topLeft(), state->surface);
-    else
-        painter.fillRect(widget->rect(), backgroundOf(state));
+    const QPoint client = state != nullptr ? clientArea(state).topLeft() : QPoint();
+    for (const QRect& rect : region)
+        if (state != nullptr && !state->surface.isNull())
+            painter.drawImage(rect.topLeft(), state->surface, rect.translated(-client));
+        else
+            painter.fillRect(rect, backgroundOf(state));
 }
 
 namespace
@@ -132,9 +135,9 @@ SurfaceWidget::SurfaceWidget(QWidget* parent, HWND hwnd) : QWidget(parent), m_hw
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void SurfaceWidget::paintEvent(QPaintEvent*)
+void SurfaceWidget::paintEvent(QPaintEvent* event)
 {
-    paintSurface(this, m_hwnd);
+    paintSurface(this, m_hwnd, event->region());
 }
 
 void SurfaceWidget::resizeEvent(QResizeEvent*)
@@ -537,7 +540,7 @@ void ProgressBar::paintEvent(QPaintEvent* event)
     if (state->paintsItself)
     {
         painter.end();
-        paintSurface(this, m_hwnd);
+        paintSurface(this, m_hwnd, event->region());
         return;
     }
     QStyleOptionProgressBar bar;

@@ -397,13 +397,13 @@ void fitSurface(WindowState* state)
     state->surface = std::move(grown);
 }
 
-void showSurface(WindowState* state)
+void showSurface(WindowState* state, const QRect& changed)
 {
     if (state == nullptr || !state->client)
         return;
     // A hidden window's controls paint anew when it is shown.
     state->surfaceDrawn = state->client->isVisible();
-    state->client->update();
+    state->client->update(changed.translated(clientArea(state).topLeft()));
 }
 
 bool repaintsOverDrawnSurface(const WindowState* control)

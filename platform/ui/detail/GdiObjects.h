@@ -6,6 +6,7 @@
 #include "platform/ui/WinTypes.h"
 
 #include <QImage>
+#include <QPixmap>
 
 #include <memory>
 #include <vector>
@@ -23,6 +24,22 @@ struct BitmapObject final : GdiBitmap
     }
     QImage image; // Format_RGB32
     bool shared;  // a template's picture, kept by the layer: DeleteObject leaves it
+
+    // The pixels as a picture control shows them, converted again only after a drawing
+    // has changed the image.
+    const QPixmap& pixmap()
+    {
+        if (shownImageKey != image.cacheKey())
+        {
+            shown = QPixmap::fromImage(image);
+            shownImageKey = image.cacheKey();
+        }
+        return shown;
+    }
+
+private:
+    QPixmap shown;
+    qint64 shownImageKey = 0;
 };
 
 struct PenObject final : GdiPen

@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegion>
 #include <QTabBar>
 #include <QToolButton>
 #include <QWidget>
@@ -221,8 +222,9 @@ private:
     UINT m_id;
 };
 
-// Paints the surface of a window of the layer into a widget.
-void paintSurface(QWidget* widget, HWND hwnd);
+// Paints the part of a window's surface that the region asks for into the widget, and only
+// that part: showing the whole surface at each change would blend every pixel of it.
+void paintSurface(QWidget* widget, HWND hwnd, const QRegion& region);
 
 // True while the control is an edit whose parent handles its own EN_CHANGE: a text set then is
 // a correction pass, shown once the passes end.

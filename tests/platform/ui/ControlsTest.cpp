@@ -444,6 +444,31 @@ TEST_F(Controls, ProgressPositionStaysInsideTheRange)
     EXPECT_EQ(bar->GetPos(), 50) << "the nearer end of the new range";
 }
 
+// A bitmap of the picture's size, painted in one colour through a memory context.
+class PaintedBitmap
+{
+public:
+    explicit PaintedBitmap(CWnd* window) : m_window(window)
+    {
+        CClientDC screen(m_window);
+        m_bitmap.CreateCompatibleBitmap(&screen, 36, 31);
+    }
+    void paint(COLORREF colour)
+    {
+        CClientDC screen(m_window);
+        CDC memory;
+        memory.CreateCompatibleDC(&screen);
+        CBitmap* previous = memory.SelectObject(&m_bitmap);
+        memory.FillSolidRect(0, 0, 36, 31, colour);
+        memory.SelectObject(previous);
+    }
+    operator HBITMAP() const { return m_bitmap; }
+
+private:
+    CWnd* m_window;
+    CBitmap m_bitmap;
+};
+
 TEST_F(Controls, PictureShowsTheBitmapSetLastAndGivesBackThePreviousOne)
 {
     auto* picture = static_cast<CStatic*>(item(IDC_PICTURE));
@@ -451,20 +476,27 @@ TEST_F(Controls, PictureShowsTheBitmapSetLastAndGivesBackThePreviousOne)
     ASSERT_NE(templateBitmap, nullptr);
     EXPECT_EQ(platform::testing::screenPixel(picture, 2, 2), BitmapLeft);
 
-    CBitmap green;
-    CClientDC screen(&dialog);
-    ASSERT_TRUE(green.CreateCompatibleBitmap(&screen, 36, 31));
-    CDC memory;
-    memory.CreateCompatibleDC(&screen);
-    CBitmap* previous = memory.SelectObject(&green);
-    memory.FillSolidRect(0, 0, 36, 31, RGB(0, 255, 0));
-    memory.SelectObject(previous);
+    PaintedBitmap green(&dialog);
+    green.paint(RGB(0, 255, 0));
 
     EXPECT_EQ(picture->SetBitmap(green), templateBitmap);
     EXPECT_EQ(picture->GetBitmap(), static_cast<HBITMAP>(green));
     EXPECT_EQ(platform::testing::screenPixel(picture, 30, 2), RGB(0, 255, 0));
     EXPECT_EQ(picture->SetBitmap(templateBitmap), static_cast<HBITMAP>(green));
     EXPECT_EQ(platform::testing::screenPixel(picture, 30, 2), BitmapRight);
+}
+
+TEST_F(Controls, PictureSetAgainToItsBitmapShowsWhatWasDrawnIntoItSince)
+{
+    auto* picture = static_cast<CStatic*>(item(IDC_PICTURE));
+    PaintedBitmap lamp(&dialog);
+    lamp.paint(RGB(0, 255, 0));
+    picture->SetBitmap(lamp);
+    EXPECT_EQ(platform::testing::screenPixel(picture, 30, 2), RGB(0, 255, 0));
+
+    lamp.paint(RGB(255, 0, 0));
+    EXPECT_EQ(picture->SetBitmap(lamp), static_cast<HBITMAP>(lamp));
+    EXPECT_EQ(platform::testing::screenPixel(picture, 30, 2), RGB(255, 0, 0));
 }
 
 } // namespace

@@ -138,6 +138,83 @@ TEST_F(Drawing, DrawingAccumulatesAndTheScreenShowsIt)
     EXPECT_EQ(screenPixel(&window, 45, 41), Face);
 }
 
+// Each drawing reaches the screen at the next repaint, however far it reaches beyond its
+// coordinates: the pixels that the screen holds match the surface all over the drawing.
+TEST_F(Drawing, ScreenShowsEveryPixelOfEachDrawing)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(CDC&)> draw;
+        CRect area; // in client pixels: the drawing and a margin around it
+    };
+    const HICON icon = LoadIcon(IDI_TEST);
+    ASSERT_NE(icon, nullptr);
+    const Case cases[] = {
+        {"a wide pen's round caps beyond both ends",
+         [](CDC& dc)
+         {
+             CPen wide(PS_SOLID, 9, Red);
+             CPen* old = dc.SelectObject(&wide);
+             dc.MoveTo(60, 60);
+             dc.LineTo(90, 62);
+             dc.SelectObject(old);
+         },
+         CRect(50, 50, 100, 72)},
+        {"a line under a viewport origin",
+         [](CDC& dc)
+         {
+             dc.SetViewportOrg(100, 40);
+             dc.MoveTo(0, 0);
+             dc.LineTo(10, -20);
+         },
+         CRect(96, 16, 114, 44)},
+        {"text", [](CDC& dc) { dc.TextOut(20, 75, L"123"); }, CRect(16, 71, 60, 95)},
+        {"a solid fill", [](CDC& dc) { dc.FillSolidRect(130, 20, 8, 8, Blue); },
+         CRect(126, 16, 142, 32)},
+        {"a copy from a memory context",
+         [](CDC& dc)
+         {
+             CDC memory;
+             memory.CreateCompatibleDC(&dc);
+             CBitmap bitmap;
+             bitmap.CreateCompatibleBitmap(&dc, 12, 6);
+             CBitmap* kept = memory.SelectObject(&bitmap);
+             memory.FillSolidRect(0, 0, 12, 6, Red);
+             dc.BitBlt(120, 60, 12, 6, &memory, 0, 0, SRCCOPY);
+             memory.SelectObject(kept);
+         },
+         CRect(116, 56, 136, 70)},
+        {"an icon", [icon](CDC& dc) { dc.DrawIcon(5, 30, icon); }, CRect(3, 28, 39, 64)},
+    };
+    CRect client;
+    window.GetClientRect(&client);
+    for (const Case& drawing : cases)
+    {
+        ASSERT_TRUE(client.PtInRect(drawing.area.TopLeft()) &&
+                    client.PtInRect(CPoint(drawing.area.right - 1, drawing.area.bottom - 1)))
+            << drawing.name;
+        {
+            CClientDC dc(&window);
+            drawing.draw(dc);
+        }
+        settle();
+        CClientDC surface(&window);
+        int drawn = 0;
+        int mismatches = 0;
+        for (int y = drawing.area.top; y < drawing.area.bottom; ++y)
+            for (int x = drawing.area.left; x < drawing.area.right; ++x)
+            {
+                drawn += surface.GetPixel(x, y) != Face;
+                mismatches +=
+                    platform::testing::shownPixel(&window, x, y) != surface.GetPixel(x, y);
+            }
+        EXPECT_GT(drawn, 0) << drawing.name;
+        EXPECT_EQ(mismatches, 0) << drawing.name;
+    }
+    DestroyIcon(icon);
+}
+
 TEST_F(Drawing, InvalidateQueuesOnePaintThatErasesWhenItBegins)
 {
     const int paintsBefore = window.paints;
