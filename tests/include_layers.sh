@@ -31,13 +31,6 @@ allowed_folders() {
     esac
 }
 
-# Includes of the ui layer's private part that predate the testing seam; each must still be
-# there, so that the list never keeps a hole open after its include has gone.
-detail_exceptions=(
-    "tests/platform/ui/CrossThreadSendTest.cpp:platform/ui/detail/SendInbox.h"
-    "tests/serial/ComPortNotificationTest.cpp:platform/ui/detail/SendInbox.h"
-)
-
 failures=0
 fail() {
     echo "$1: #include $2: $3"
@@ -57,7 +50,6 @@ is_qt_header() {
     [[ $1 =~ ^(Q[A-Za-z0-9_]*|Qt[A-Za-z]*/.*|q[a-z0-9_]*\.h)$ ]]
 }
 
-seen_exceptions=()
 check_ours() {
     local file=$1 where=$2 target=$3 text=$4
     allowed_folders "$file"
@@ -71,13 +63,6 @@ check_ours() {
         return
     fi
     if [[ $target == platform/ui/detail/* ]] && ! is_under "$file" platform/ui/ platform/testing/; then
-        local exception
-        for exception in "${detail_exceptions[@]}"; do
-            if [[ $exception == "$file:$target" ]]; then
-                seen_exceptions+=("$exception")
-                return
-            fi
-        done
         fail "$where" "$text" "platform/ui/detail is private to platform/ui and platform/testing"
     fi
 }
@@ -113,13 +98,6 @@ while IFS= read -r line; do
         check_system "$file" "$file:$number" "${BASH_REMATCH[1]}" "<${BASH_REMATCH[1]}>"
     fi
 done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include' --include='*.h' --include='*.cpp' "${existing[@]}")
-
-for exception in "${detail_exceptions[@]}"; do
-    if [[ " ${seen_exceptions[*]} " != *" $exception "* ]]; then
-        echo "${exception%%:*}: no longer includes ${exception#*:}: remove it from detail_exceptions in $0"
-        failures=$((failures + 1))
-    fi
-done
 
 if ((count == 0)); then
     echo "no #include found under $root: wrong source root?"
