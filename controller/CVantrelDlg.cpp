@@ -79,7 +79,14 @@ CVantrelDlg::CVantrelDlg(CWnd* pParent)
     g_pMainDlg = this;
 }
 
-CVantrelDlg::~CVantrelDlg() = default;
+// The program's one window keeps its lamps and icon for its life; a window that tests make and
+// destroy gives them back.
+CVantrelDlg::~CVantrelDlg()
+{
+    for (HBITMAP lamp : {m_hLampRed, m_hLampGreen, m_hLampYellow})
+        DeleteObject(lamp);
+    DestroyIcon(m_hIcon);
+}
 
 void CVantrelDlg::CreateStatusBar(const CString& firstPane, const wchar_t* startTimeFormat)
 {

@@ -23,7 +23,10 @@ build build/release none
 ctest --test-dir build/release --output-on-failure -j "$jobs" --timeout 300 || status=1
 
 build build/asan address
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+# LeakSanitizer checks every test process at its end; the suppressions name only what the
+# toolkit and the libraries under it keep for the life of the process.
+ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 600 || status=1
 
 # Only the threaded suites (label tsan) run under ThreadSanitizer, so only they are built there.

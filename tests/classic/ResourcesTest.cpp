@@ -76,7 +76,9 @@ TEST(ClassicResources, MainWindowIsWiderWithGaugeAdvancedButtonAndLogo)
                               platform::style::Border | platform::style::Hidden),
               platform::style::Vertical | platform::style::Smooth | platform::style::Border);
     EXPECT_EQ(find(main, IDC_STATIC_LOGO)->imageId, IDB_LOGO);
-    EXPECT_EQ(platform::bitmapSize(LoadBitmap(IDB_LOGO)).cx, 57);
+    HBITMAP logo = LoadBitmap(IDB_LOGO);
+    EXPECT_EQ(platform::bitmapSize(logo).cx, 57);
+    DeleteObject(logo);
 
     for (const int gone : {IDC_STATIC_WELD_COUNT, IDC_BTN_RESET_COUNTER, IDC_STATIC_ALARM_TEXT})
         EXPECT_EQ(find(main, gone), nullptr) << gone;
