@@ -20,7 +20,8 @@ namespace
 
 constexpr DWORD QueueSize = 5120;
 constexpr DWORD PollPeriodMs = 5;
-// While nothing arrives the port is asked this often for errors that bring no byte.
+// While nothing arrives the port is asked this often for errors that bring no byte, when it
+// counts them at all.
 constexpr DWORD ErrorCheckPeriodMs = 100;
 constexpr unsigned long DrainPieceSize = 1024;
 constexpr COMMTIMEOUTS PortTimeouts{MAXDWORD, 0, 1000, 0, 2000};
@@ -174,6 +175,12 @@ DWORD waitForPortOrStop(CComPort& port, DWORD timeoutMs)
     return woke == WAIT_FAILED ? WaitForSingleObject(objects[0], PollPeriodMs) : woke;
 }
 
+// A port that counts no line errors can only report bytes or its loss, and both make it ready.
+DWORD idleWaitMs(HANDLE port)
+{
+    return CommCountsLineErrors(port) ? ErrorCheckPeriodMs : INFINITE;
+}
+
 } // namespace
 
 DWORD Thread_CheckRead(void* object)
@@ -203,7 +210,7 @@ DWORD Thread_CheckRead(void* object)
         else if (deviceLost)
             woke = WaitForSingleObject(port->GetThreadExitHandle(), ErrorCheckPeriodMs);
         else
-            woke = waitForPortOrStop(*port, ErrorCheckPeriodMs);
+            woke = waitForPortOrStop(*port, idleWaitMs(port->GetComHandle()));
     } while (woke != WAIT_OBJECT_0);
     trace("Thread_CheckRead %d Stop and Exit..", port->GetCurThreadId());
     return 1;

@@ -105,6 +105,12 @@ bool ClearCommError(HANDLE port, std::uint32_t* errors, COMSTAT* status)
     return ok;
 }
 
+bool CommCountsLineErrors(HANDLE port)
+{
+    SerialDevice* device = deviceOf(port);
+    return device != nullptr && device->countsLineErrors();
+}
+
 bool ReadFile(HANDLE port, void* buffer, std::uint32_t length, std::uint32_t* read)
 {
     std::uint32_t count = 0;

@@ -21,6 +21,8 @@ public:
     virtual bool setState(const DCB& settings) = 0;
     virtual void setDtr() = 0;
     virtual bool clearError(std::uint32_t& errors, COMSTAT& status) = 0;
+    // False once the device has said that it keeps no counts of line errors.
+    virtual bool countsLineErrors() = 0;
     virtual bool read(void* buffer, std::uint32_t length, std::uint32_t& count) = 0;
     virtual bool write(const void* buffer, std::uint32_t length, std::uint32_t& count) = 0;
 };

@@ -254,6 +254,12 @@ bool TtySerialDevice::clearError(std::uint32_t& errors, COMSTAT& status)
     return true;
 }
 
+bool TtySerialDevice::countsLineErrors()
+{
+    std::lock_guard lock(m_mutex);
+    return m_countsKept;
+}
+
 // Pseudo-terminals keep no counts; their lines report no errors, and are not asked again.
 std::uint32_t TtySerialDevice::lineErrorsSinceLastQuery()
 {

@@ -25,6 +25,7 @@ public:
     bool setState(const DCB& settings) override;
     void setDtr() override;
     bool clearError(std::uint32_t& errors, COMSTAT& status) override;
+    bool countsLineErrors() override;
     bool read(void* buffer, std::uint32_t length, std::uint32_t& count) override;
     bool write(const void* buffer, std::uint32_t length, std::uint32_t& count) override;
     int readinessDescriptor() override;

@@ -21,6 +21,7 @@ struct FakeSerialPort::State
     bool failReads = false;
     bool refuseSettings = false;
     bool failMask = false;
+    bool countsErrors = true;
     bool open = false;
     std::string written;
     DCB settings;
@@ -120,6 +121,12 @@ public:
         return true;
     }
 
+    bool countsLineErrors() override
+    {
+        std::lock_guard lock(m_state->mutex);
+        return m_state->countsErrors;
+    }
+
     bool read(void* buffer, std::uint32_t length, std::uint32_t& count) override
     {
         std::lock_guard lock(m_state->mutex);
@@ -214,6 +221,12 @@ void FakeSerialPort::reportErrors(std::uint32_t flags)
 {
     std::lock_guard lock(m_state->mutex);
     m_state->pendingErrors |= flags;
+}
+
+void FakeSerialPort::keepNoErrorCounts()
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->countsErrors = false;
 }
 
 void FakeSerialPort::setGone(bool gone)

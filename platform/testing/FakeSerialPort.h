@@ -31,6 +31,8 @@ public:
     void receive(std::string_view bytes);
     // The next query reports these CE_ flags, and clears them.
     void reportErrors(std::uint32_t flags);
+    // The port keeps no counts of line errors, as a pseudo-terminal.
+    void keepNoErrorCounts();
     // Queries, reads and writes fail as on a device that was unplugged.
     void setGone(bool gone);
     // Reads fail while queries still answer.

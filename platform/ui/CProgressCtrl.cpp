@@ -52,7 +52,11 @@ int CProgressCtrl::SetPos(int nPos)
     if (bar == nullptr)
         return 0;
     const int previous = bar->value();
-    bar->setValue(std::clamp(nPos, bar->minimum(), bar->maximum()));
+    const int position = std::clamp(nPos, bar->minimum(), bar->maximum());
+    // The bar shows nothing new at the position it holds.
+    if (position == previous)
+        return previous;
+    bar->setValue(position);
     changed(m_hWnd);
     return previous;
 }

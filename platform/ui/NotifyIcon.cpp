@@ -25,8 +25,9 @@ struct NotifyIcon
     QPointer<QSystemTrayIcon> shown; // null while the desktop has no notification area
 };
 
-// How often the layer looks for a notification area that appeared or went away.
-constexpr int TrayWatchIntervalMs = 1000;
+// How often the layer looks for a notification area that appeared or went away: each look is
+// a round trip to the X server, and a few seconds is soon enough for an icon to appear.
+constexpr int TrayWatchIntervalMs = 5000;
 
 std::vector<NotifyIcon>& icons()
 {

@@ -451,6 +451,21 @@ COLORREF toColorRef(const QColor& colour)
                static_cast<BYTE>(colour.blue()));
 }
 
+namespace
+{
+
+// In every state of the control: enabled in an active or inactive window, and disabled.
+bool textIsEverywhere(const QPalette& palette, const QColor& colour)
+{
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        if (palette.color(group, QPalette::WindowText) != colour)
+            return false;
+    return true;
+}
+
+} // namespace
+
 void refreshStaticColours(WindowState* control)
 {
     static std::vector<HWND> asking; // a handler that changes its own control asks no more
@@ -470,7 +485,11 @@ void refreshStaticColours(WindowState* control)
     if (control == nullptr || !control->client)
         return;
     control->staticTextColor = toQColor(dc.GetTextColor());
+    // Most answers repeat the colour that the text has: setting a palette costs a resolve
+    // against the whole palette chain even when nothing changes.
     QWidget* label = control->client;
+    if (textIsEverywhere(label->palette(), control->staticTextColor))
+        return;
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, control->staticTextColor);
     label->setPalette(palette);

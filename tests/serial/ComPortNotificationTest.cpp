@@ -137,6 +137,25 @@ TEST_F(ComPortOnFake, IdlePortIsAskedOnlyForItsErrorsNowAndThen)
     EXPECT_TRUE(window.messages().empty());
 }
 
+TEST_F(ComPortOnFake, PortThatCountsNoErrorsSleepsUntilBytesOrItsLoss)
+{
+    fake.keepNoErrorCounts();
+    window.onMessage = [&](const ReceivedMessage&)
+    {
+        BYTE buffer[20];
+        port.ReadData(buffer, sizeof(buffer));
+        return 0;
+    };
+    ASSERT_TRUE(openWithReaderRunning());
+    std::chrono::steady_clock::duration elapsed;
+    EXPECT_LE(queriesWhile(fake, 600, elapsed), 1u) << "an idle port is not asked at all";
+
+    fake.receive("abc");
+    ASSERT_TRUE(runUntil([&] { return notifications(COMPORT_NOTIFY_DATA) == 1; }));
+    fake.setGone(true);
+    ASSERT_TRUE(runUntil([&] { return notifications(COMPORT_NOTIFY_ERROR) == 1; }));
+}
+
 TEST_F(ComPortOnFake, DeviceLossIsToldOncePerLossAndPollingGoesOnCalmly)
 {
     ASSERT_EQ(open(), 1);

@@ -327,6 +327,21 @@ TEST(SelfPaintingControl, ShowsItsOwnSurfaceRepaintedOnEveryChange)
     gauge.SetPos(10);
     runUntil([&] { return gauge.paints > paints; });
     EXPECT_EQ(screenPixel(&gauge, 2, top), RGB(255, 255, 255));
+
+    const struct
+    {
+        int position;
+        int paints;
+    } steps[] = {{10, 0}, {150, 1}, {100, 0}, {150, 0}, {99, 1}};
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.position);
+        const int before = gauge.paints;
+        gauge.SetPos(step.position);
+        runUntil([] { return false; }, 60);
+        EXPECT_EQ(gauge.paints, before + step.paints) << "a paint only when the position moves";
+    }
+    EXPECT_EQ(screenPixel(&gauge, 2, client.Height() - client.Height() * 99 / 100), RGB(0, 255, 0));
 }
 
 // The look of a native dialog: a group box and the static texts inside it paint nothing

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+#include <vector>
+
 namespace
 {
 
@@ -112,6 +117,65 @@ TEST_F(WindowState, StaticTakesTheTextColourThatItsParentGives)
     dialog.SetDlgItemText(IDC_LABEL, L"连续");
     EXPECT_EQ(asked, before + 1) << "asked again when its text changes";
     EXPECT_EQ(platform::testing::staticTextColor(label), RGB(0, 255, 0));
+}
+
+// The parent's answer changes the colour now and then and repeats it mostly; the text shows
+// the latest answer either way, also once the control has been disabled and enabled again.
+TEST_F(WindowState, StaticShowsEachColourItsParentGivesInTurn)
+{
+    const COLORREF green = RGB(0, 160, 0);
+    const COLORREF red = RGB(200, 0, 0);
+    const COLORREF black = RGB(0, 0, 0);
+    TestDialog dialog;
+    COLORREF answer = green;
+    dialog.onCtlColor = [&](CDC* pDC, CWnd* pWnd) -> HBRUSH
+    {
+        if (pWnd->GetDlgCtrlID() == IDC_LABEL)
+            pDC->SetTextColor(answer);
+        return nullptr;
+    };
+    ASSERT_TRUE(dialog.Create(IDD_TEST));
+    dialog.ShowWindow(SW_SHOWNORMAL);
+    runUntil([] { return !platform::pumpWaitingMessage(); }, 2000);
+    CWnd* label = dialog.GetDlgItem(IDC_LABEL);
+    // Smoothed glyphs blend the colour into the face: the pixel farthest from the face tells
+    // which of the three colours the text has.
+    const auto shownInk = [&]
+    {
+        const auto distance = [](COLORREF a, COLORREF b)
+        {
+            return std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
+                   std::abs(GetBValue(a) - GetBValue(b));
+        };
+        const COLORREF face = GetSysColor(COLOR_BTNFACE);
+        const std::vector<COLORREF> pixels = platform::testing::shownPixels(label);
+        if (pixels.empty())
+            return CLR_INVALID;
+        const COLORREF ink = *std::max_element(pixels.begin(), pixels.end(),
+                                               [&](COLORREF a, COLORREF b)
+                                               { return distance(a, face) < distance(b, face); });
+        const COLORREF inks[] = {green, red, black};
+        return *std::min_element(std::begin(inks), std::end(inks),
+                                 [&](COLORREF a, COLORREF b)
+                                 { return distance(a, ink) < distance(b, ink); });
+    };
+    const struct
+    {
+        COLORREF colour;
+        const wchar_t* text;
+    } turns[] = {{green, L"1111"}, {green, L"2222"}, {red, L"3333"},
+                 {red, L"4444"},   {black, L"5555"}, {green, L"6666"}};
+    for (const auto& turn : turns)
+    {
+        SCOPED_TRACE(testing::Message() << turn.text);
+        answer = turn.colour;
+        dialog.SetDlgItemText(IDC_LABEL, turn.text);
+        EXPECT_EQ(platform::testing::staticTextColor(label), turn.colour);
+        EXPECT_EQ(shownInk(), turn.colour);
+    }
+    label->EnableWindow(FALSE);
+    label->EnableWindow(TRUE);
+    EXPECT_EQ(shownInk(), green);
 }
 
 TEST_F(WindowState, MenuBarLiesOutsideTheClientAreaAndSendsItsCommands)
