@@ -3,8 +3,8 @@
 // Vantrel's main window against the simulated laser (SimulatedLaserFixture.h), with the
 // receiver's debounce counters started afresh for each test as well.
 
-#include "vantrel/VantrelStatusReceiver.h"
 #include "tests/support/SimulatedLaserFixture.h"
+#include "vantrel/VantrelStatusReceiver.h"
 
 #include <vector>
 
