@@ -245,9 +245,20 @@ StaticLabel::StaticLabel(QWidget* parent) : QLabel(parent)
     setMouseTracking(true);
 }
 
+const QList<QTextLayout::FormatRange>& StaticLabel::blankRuns()
+{
+    if (m_runsText != text() || m_runsFont != font())
+    {
+        m_runsText = text();
+        m_runsFont = font();
+        m_runs = blankGlyphRuns(m_runsText, m_runsFont);
+    }
+    return m_runs;
+}
+
 void StaticLabel::paintEvent(QPaintEvent* event)
 {
-    const QList<QTextLayout::FormatRange> runs = blankGlyphRuns(text(), font());
+    const QList<QTextLayout::FormatRange>& runs = blankRuns();
     if (!pixmap().isNull() || runs.isEmpty())
         return QLabel::paintEvent(event);
     // Laid out as Qt lays out the label's plain text, with the runs in their own family.

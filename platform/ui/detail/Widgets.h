@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QRegion>
 #include <QTabBar>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QWidget>
 
@@ -75,6 +76,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    // The runs of blank signs of the text last painted, found again only when the text or the
+    // font changes: the search asks the font for the outline of every character.
+    const QList<QTextLayout::FormatRange>& blankRuns();
+
+    QString m_runsText;
+    QFont m_runsFont;
+    QList<QTextLayout::FormatRange> m_runs;
 };
 
 class PushButton : public QPushButton
