@@ -178,7 +178,7 @@ DWORD waitForPortOrStop(CComPort& port, DWORD timeoutMs)
 // A port that counts no line errors can only report bytes or its loss, and both make it ready.
 DWORD idleWaitMs(HANDLE port)
 {
-    return CommCountsLineErrors(port) ? ErrorCheckPeriodMs : INFINITE;
+    return platform::countsLineErrors(port) ? ErrorCheckPeriodMs : INFINITE;
 }
 
 } // namespace

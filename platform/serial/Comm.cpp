@@ -105,7 +105,7 @@ bool ClearCommError(HANDLE port, std::uint32_t* errors, COMSTAT* status)
     return ok;
 }
 
-bool CommCountsLineErrors(HANDLE port)
+bool countsLineErrors(HANDLE port)
 {
     SerialDevice* device = deviceOf(port);
     return device != nullptr && device->countsLineErrors();

@@ -101,9 +101,10 @@ bool EscapeCommFunction(HANDLE port, std::uint32_t function);
 // The line errors since the last query (which it clears) and the queue counts. False, with
 // CE_IOE and nothing queued, when the device has gone.
 bool ClearCommError(HANDLE port, std::uint32_t* errors, COMSTAT* status);
-// False for a device that keeps no counts of line errors, as a pseudo-terminal: it never
-// reports one, so there is no need to ask it for them while nothing arrives.
-bool CommCountsLineErrors(HANDLE port);
+// The layer's own, beside the platform's operations: false for a device that keeps no counts
+// of line errors, as a pseudo-terminal. It never reports one, so there is no need to ask it for
+// them while nothing arrives.
+bool countsLineErrors(HANDLE port);
 bool ReadFile(HANDLE port, void* buffer, std::uint32_t length, std::uint32_t* read);
 bool WriteFile(HANDLE port, const void* buffer, std::uint32_t length, std::uint32_t* written);
 // The port's configuration; *size is the record's size in and the size needed out.

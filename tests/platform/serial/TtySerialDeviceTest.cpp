@@ -218,7 +218,7 @@ TEST_F(TtySerialDevice, PseudoTerminalReportsNoLineErrorsAndAcceptsDtr)
     COMSTAT status;
     EXPECT_TRUE(ClearCommError(port, &errors, &status));
     EXPECT_EQ(errors, 0u);
-    EXPECT_FALSE(CommCountsLineErrors(port)) << "so nobody need ask it for errors";
+    EXPECT_FALSE(platform::countsLineErrors(port)) << "so nobody need ask it for errors";
     EXPECT_TRUE(EscapeCommFunction(port, SETDTR));
     EXPECT_TRUE(SetupComm(port, 5120, 5120));
     EXPECT_TRUE(SetCommMask(port, EV_RXCHAR | EV_BREAK));
