@@ -205,8 +205,8 @@ void CSysParamDlg::OnContinuousMode()
 }
 
 // The poll flag stays as it is: the status replies go on interleaving with this frame.
-// Here OUTPUT_LIGHT_MODE set means pulse, as the tests pin; the waveform download sets it for
-// continuous.
+// Here OUTPUT_LIGHT_MODE set means pulse; the waveform download sets it for continuous (see
+// Protocol.h).
 void CSysParamDlg::SetLightMode(bool pulse)
 {
     g_pMainDlg->SetDlgItemText(IDC_STATIC_LIGHT_MODE,

@@ -79,8 +79,7 @@ CVantrelDlg::CVantrelDlg(CWnd* pParent)
     g_pMainDlg = this;
 }
 
-// The program's one window keeps its lamps and icon for its life; a window that tests make and
-// destroy gives them back.
+// The lamp bitmaps and the icon are the window's own: it gives them back when it goes.
 CVantrelDlg::~CVantrelDlg()
 {
     for (HBITMAP lamp : {m_hLampRed, m_hLampGreen, m_hLampYellow})

@@ -44,9 +44,10 @@ inline constexpr std::uint8_t OUTPUT_SHUTTER1 = 0x02;
 inline constexpr std::uint8_t OUTPUT_SHUTTER2 = 0x04;
 inline constexpr std::uint8_t OUTPUT_SHUTTER3 = 0x08;
 inline constexpr std::uint8_t OUTPUT_RED_LIGHT = 0x10;
-// The light-mode bit has opposite meanings for its two writers, and each keeps its own, as
-// their tests pin: the system-parameter dialog's light-mode radios (CSysParamDlg::SetLightMode)
-// set it for pulse, the waveform download (WaveformDownload) sets it for continuous.
+// The light-mode bit has opposite meanings for its two writers, and each keeps its own: the
+// waveform download (WaveformDownload) sets it for continuous, the system-parameter dialog's
+// light-mode radios (CSysParamDlg::SetLightMode) set it for pulse. Both editions' templates
+// hide those radios, so the operator sends only the download's meaning.
 inline constexpr std::uint8_t OUTPUT_LIGHT_MODE = 0x20;
 
 // First mask of CMD_ENABLE_MASK: which shutters may be used.

@@ -3,7 +3,7 @@
 // What the waveform download checks and computes before it sends anything: the two time
 // rules, the power of the interior points, the expected energy, the number of points to send,
 // the energy correction and the values that go into the frames. Pure functions of the texts
-// and numbers that the page holds, so that tests check them without a window.
+// and numbers that the page holds: the download reads the page, calls them and sends.
 
 #include "platform/system/CString.h"
 #include "waveform/WaveformTerms.h"

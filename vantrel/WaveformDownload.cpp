@@ -48,8 +48,8 @@ enum class Outcome
     Sent
 };
 
-// Here OUTPUT_LIGHT_MODE set means continuous, as the tests pin; the system-parameter dialog
-// sets it for pulse.
+// Here OUTPUT_LIGHT_MODE set means continuous; the system-parameter dialog's hidden radios
+// set it for pulse (see Protocol.h).
 std::uint8_t withLightMode(std::uint8_t state, bool continuous)
 {
     return static_cast<std::uint8_t>(continuous ? state | OUTPUT_LIGHT_MODE

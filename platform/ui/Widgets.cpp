@@ -422,7 +422,7 @@ void LineEdit::contextMenuEvent(QContextMenuEvent* event)
         if (QObject::disconnect(action, &QAction::triggered, this, &QLineEdit::paste) ||
             QObject::disconnect(action, SIGNAL(triggered()), this, SLOT(paste())))
         {
-            // The name that later Qt versions give it; tests choose it by this name.
+            // Named as later Qt versions name it, so that it has one name under every version.
             action->setObjectName(QStringLiteral("edit-paste"));
             QObject::connect(action, &QAction::triggered, this,
                              [this] { pasteFirstLine(QClipboard::Clipboard); });
