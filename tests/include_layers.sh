@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Holds every #include of the sources to the direction of the layers:
-#   platform <- protocol, serial <- controller/waveform <- vantrel, classic
+#   platform <- res; platform/system, platform/serial, two headers of platform/ui <- serial;
+#   protocol <- tools; platform, protocol, serial, res <- controller/waveform <- vantrel, classic
 # Every target exports the project's root as its include path, so the compiler accepts an
 # include against that direction; this script is the guard. It prints each offending include
 # as file:line with the rule it breaks and fails when there is one.
@@ -13,19 +14,21 @@ set -f
 root=${1:?usage: include_layers.sh <source root>}
 cd "$root" || exit 2
 
-# What each folder may include of ours, into $allowed. platform/testing, which tests alone
-# use, is held apart below. tools/ may take the basic types of platform/system.
+# What each folder may include of ours, into $allowed: folders and single headers.
+# platform/testing, which tests alone use, is held apart below. Serlink takes of platform/ui
+# only the port's settings dialog and the messages that it sends its window.
 shared="platform/ protocol/ serial/ res/ controller/ waveform/"
+serial_ui="platform/ui/CommConfigDialog.h platform/ui/Message.h"
 allowed_folders() {
     case $1 in
     platform/*) allowed="platform/" ;;
     protocol/*) allowed="protocol/" ;;
-    serial/*) allowed="serial/ platform/" ;;
+    serial/*) allowed="serial/ platform/system/ platform/serial/ $serial_ui" ;;
     res/*) allowed="res/ platform/" ;;
     controller/* | waveform/*) allowed=$shared ;;
     vantrel/*) allowed="vantrel/ $shared" ;;
     classic/*) allowed="classic/ $shared" ;;
-    tools/*) allowed="tools/ protocol/ platform/system/" ;;
+    tools/*) allowed="tools/ protocol/" ;;
     tests/* | bench/*) allowed="*" ;;
     *) allowed="" ;;
     esac

@@ -11,10 +11,18 @@ trap 'rm -rf "$tree"' EXIT
 cases='
 protocol/Frames.cpp|#include "platform/system/CString.h"|protocol/ may include only protocol/
 protocol/Frames.h|#include "protocol/Other.h"|-
-serial/Port.cpp|#include "controller/CLog.h"|serial/ may include only serial/, platform/
-serial/Port.h|#include "platform/ui/Afx.h"|-
-tools/Laser.cpp|#include "serial/CComPort.h"|tools/ may include only
-tools/Laser.h|#include "platform/system/CString.h"|-
+serial/Port.cpp|#include "controller/CLog.h"|serial/ may include only serial/, platform/system/
+serial/Port.h|#include "platform/ui/Afx.h"|serial/ may include only
+serial/Box.cpp|#include "platform/ui/MessageBox.h"|serial/ may include only
+serial/Ini.cpp|#include "platform/profile/PrivateProfile.h"|serial/ may include only
+serial/Frames.cpp|#include "protocol/Protocol.h"|serial/ may include only
+serial/Dialog.cpp|#include "platform/ui/CommConfigDialog.h"|-
+serial/Notify.h|#include "platform/ui/Message.h"|-
+serial/Device.cpp|#include "platform/serial/Comm.h"|-
+serial/Trace.cpp|#include "platform/system/Debug.h"|-
+tools/Laser.cpp|#include "serial/CComPort.h"|tools/ may include only tools/, protocol/
+tools/Laser.h|#include "platform/system/CString.h"|tools/ may include only
+tools/Frames.h|#include "protocol/Protocol.h"|-
 tools/Pty.cpp|#include "platform/ui/Afx.h"|tools/ may include only
 platform/system/Clock.cpp|#include "controller/CLog.h"|platform/ may include only platform/
 platform/ui/Window.cpp|#include "protocol/Protocol.h"|platform/ may include only platform/
