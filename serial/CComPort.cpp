@@ -296,8 +296,13 @@ int CComPort::NotifyParent(unsigned int msg, unsigned int wParam, long lParam)
 
 int CComPort::SetComPortConfig(ComPortDCB& rec)
 {
+    // A number whose name does not fit would show the dialog for another port's name.
     char name[PortNameSize];
-    formPortName(rec.nPortNumber, name);
+    if (!formPortName(rec.nPortNumber, name))
+    {
+        trace("SetComPortConfig() Error!");
+        return 0;
+    }
     // With the port closed there is nothing to read: the record's own settings are shown.
     COMMCONFIG config;
     DWORD size = sizeof(config);

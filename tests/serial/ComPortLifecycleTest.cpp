@@ -360,6 +360,17 @@ TEST_F(ComPortSettingsDialog, CancelledDialogLeavesTheRecord)
     EXPECT_EQ(record.byByteSize, 8);
 }
 
+TEST_F(ComPortSettingsDialog, NumberWhoseNameDoesNotFitShowsNoDialog)
+{
+    ComPortDCB record = recordToEdit();
+    record.nPortNumber = 123456789;
+    answer(true);
+    EXPECT_EQ(port.SetComPortConfig(record), 0);
+    EXPECT_EQ(shownName, "") << "no dialog for the cut name";
+    EXPECT_EQ(record.dwBaudRate, 4800u);
+    EXPECT_EQ(record.byParity, 2);
+}
+
 TEST_F(ComPortSettingsDialog, ClosedPortShowsTheRecordsOwnSettings)
 {
     ComPortDCB record = recordToEdit();
