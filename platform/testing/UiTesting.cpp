@@ -399,7 +399,7 @@ std::vector<CString> messageBoxButtonTexts()
     return texts;
 }
 
-COLORREF screenPixel(CWnd* pWnd, int x, int y)
+COLORREF redrawnPixel(CWnd* pWnd, int x, int y)
 {
     const ui::WindowState* state = ui::stateOf(pWnd != nullptr ? pWnd->m_hWnd : 0);
     if (state == nullptr || !state->client)

@@ -68,14 +68,14 @@ std::vector<ShownMenuRow> openMenuBarPopup(CWnd* pWnd, int nPopup);
 // The button texts of the message box open now, left to right (empty when none is open).
 std::vector<CString> messageBoxButtonTexts();
 
-// What the screen shows at a client point of the window: its surface with the controls on
-// top, as composed for display.
-COLORREF screenPixel(CWnd* pWnd, int x, int y);
+// What the screen would show at a client point of the window if it were redrawn now: its
+// surface with the controls on top, composed afresh (unlike shownPixel).
+COLORREF redrawnPixel(CWnd* pWnd, int x, int y);
 // The client area of the window as the screen shows it now, row by row, without drawing
 // anything anew: what was last painted and handed to the window system.
 std::vector<COLORREF> shownPixels(CWnd* pWnd);
 // What the window's screen holds at a client point after Qt's last repaint: only the regions
-// that were scheduled for a repaint change there, unlike screenPixel, which composes afresh.
+// that were scheduled for a repaint change there, unlike redrawnPixel, which composes afresh.
 COLORREF shownPixel(CWnd* pWnd, int x, int y);
 // The text colour that OnCtlColor gave a static control (black without one).
 COLORREF staticTextColor(CWnd* pStatic);

@@ -123,9 +123,9 @@ TEST_F(TemperatureGauge, ThinFrameOfItsBorderSurroundsTheClientAreaThatItPaints)
     for (const Edge& edge : edges)
     {
         SCOPED_TRACE(std::to_string(edge.frame.x) + ", " + std::to_string(edge.frame.y));
-        EXPECT_EQ(platform::testing::screenPixel(&dlg, edge.frame.x, edge.frame.y),
+        EXPECT_EQ(platform::testing::redrawnPixel(&dlg, edge.frame.x, edge.frame.y),
                   GetSysColor(COLOR_WINDOWFRAME));
-        EXPECT_EQ(platform::testing::screenPixel(&dlg, edge.inside.x, edge.inside.y), Red);
+        EXPECT_EQ(platform::testing::redrawnPixel(&dlg, edge.inside.x, edge.inside.y), Red);
     }
 }
 

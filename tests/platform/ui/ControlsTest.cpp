@@ -14,7 +14,7 @@ using platform::testing::click;
 using platform::testing::clickTab;
 using platform::testing::pasteFromContextMenu;
 using platform::testing::pressPaste;
-using platform::testing::screenPixel;
+using platform::testing::redrawnPixel;
 using platform::testing::setClipboardText;
 using platform::testing::typeText;
 
@@ -197,7 +197,7 @@ int darkPixelsAcrossTheMiddle(CWnd* window)
     int dark = 0;
     for (int x = client.left + 3; x < client.right - 3; ++x)
     {
-        const COLORREF colour = screenPixel(window, x, (client.top + client.bottom) / 2);
+        const COLORREF colour = redrawnPixel(window, x, (client.top + client.bottom) / 2);
         if (GetRValue(colour) < 128 && GetGValue(colour) < 128 && GetBValue(colour) < 128)
             ++dark;
     }
@@ -474,16 +474,16 @@ TEST_F(Controls, PictureShowsTheBitmapSetLastAndGivesBackThePreviousOne)
     auto* picture = static_cast<CStatic*>(item(IDC_PICTURE));
     const HBITMAP templateBitmap = picture->GetBitmap();
     ASSERT_NE(templateBitmap, nullptr);
-    EXPECT_EQ(platform::testing::screenPixel(picture, 2, 2), BitmapLeft);
+    EXPECT_EQ(platform::testing::redrawnPixel(picture, 2, 2), BitmapLeft);
 
     PaintedBitmap green(&dialog);
     green.paint(RGB(0, 255, 0));
 
     EXPECT_EQ(picture->SetBitmap(green), templateBitmap);
     EXPECT_EQ(picture->GetBitmap(), static_cast<HBITMAP>(green));
-    EXPECT_EQ(platform::testing::screenPixel(picture, 30, 2), RGB(0, 255, 0));
+    EXPECT_EQ(platform::testing::redrawnPixel(picture, 30, 2), RGB(0, 255, 0));
     EXPECT_EQ(picture->SetBitmap(templateBitmap), static_cast<HBITMAP>(green));
-    EXPECT_EQ(platform::testing::screenPixel(picture, 30, 2), BitmapRight);
+    EXPECT_EQ(platform::testing::redrawnPixel(picture, 30, 2), BitmapRight);
 }
 
 TEST_F(Controls, PictureSetAgainToItsBitmapShowsWhatWasDrawnIntoItSince)
@@ -492,11 +492,11 @@ TEST_F(Controls, PictureSetAgainToItsBitmapShowsWhatWasDrawnIntoItSince)
     PaintedBitmap lamp(&dialog);
     lamp.paint(RGB(0, 255, 0));
     picture->SetBitmap(lamp);
-    EXPECT_EQ(platform::testing::screenPixel(picture, 30, 2), RGB(0, 255, 0));
+    EXPECT_EQ(platform::testing::redrawnPixel(picture, 30, 2), RGB(0, 255, 0));
 
     lamp.paint(RGB(255, 0, 0));
     EXPECT_EQ(picture->SetBitmap(lamp), static_cast<HBITMAP>(lamp));
-    EXPECT_EQ(platform::testing::screenPixel(picture, 30, 2), RGB(255, 0, 0));
+    EXPECT_EQ(platform::testing::redrawnPixel(picture, 30, 2), RGB(255, 0, 0));
 }
 
 } // namespace
@@ -510,10 +510,10 @@ int rightmostInk(CWnd* text)
 {
     CRect client;
     text->GetClientRect(&client);
-    const COLORREF background = platform::testing::screenPixel(text, client.Width() - 1, 0);
+    const COLORREF background = platform::testing::redrawnPixel(text, client.Width() - 1, 0);
     for (int x = client.Width() - 1; x >= 0; --x)
         for (int y = 0; y < client.Height(); ++y)
-            if (platform::testing::screenPixel(text, x, y) != background)
+            if (platform::testing::redrawnPixel(text, x, y) != background)
                 return x;
     return -1;
 }

@@ -11,7 +11,7 @@ namespace
 {
 
 using namespace ui_test;
-using platform::testing::screenPixel;
+using platform::testing::redrawnPixel;
 
 constexpr COLORREF Face = RGB(240, 240, 240);
 constexpr COLORREF Red = RGB(255, 0, 0);
@@ -133,9 +133,9 @@ TEST_F(Drawing, DrawingAccumulatesAndTheScreenShowsIt)
         CClientDC dc(&window);
         dc.FillSolidRect(50, 40, 3, 3, Blue);
     }
-    EXPECT_EQ(screenPixel(&window, 41, 41), Red);
-    EXPECT_EQ(screenPixel(&window, 51, 41), Blue);
-    EXPECT_EQ(screenPixel(&window, 45, 41), Face);
+    EXPECT_EQ(redrawnPixel(&window, 41, 41), Red);
+    EXPECT_EQ(redrawnPixel(&window, 51, 41), Blue);
+    EXPECT_EQ(redrawnPixel(&window, 45, 41), Face);
 }
 
 // Each drawing reaches the screen at the next repaint, however far it reaches beyond its
@@ -321,12 +321,12 @@ TEST(SelfPaintingControl, ShowsItsOwnSurfaceRepaintedOnEveryChange)
     gauge.GetClientRect(&client);
     ASSERT_GT(client.Height(), 10);
     const int top = client.Height() - client.Height() / 2;
-    EXPECT_EQ(screenPixel(&gauge, 2, top), RGB(0, 255, 0));
-    EXPECT_EQ(screenPixel(&gauge, 2, top - 1), RGB(255, 255, 255));
+    EXPECT_EQ(redrawnPixel(&gauge, 2, top), RGB(0, 255, 0));
+    EXPECT_EQ(redrawnPixel(&gauge, 2, top - 1), RGB(255, 255, 255));
     const int paints = gauge.paints;
     gauge.SetPos(10);
     runUntil([&] { return gauge.paints > paints; });
-    EXPECT_EQ(screenPixel(&gauge, 2, top), RGB(255, 255, 255));
+    EXPECT_EQ(redrawnPixel(&gauge, 2, top), RGB(255, 255, 255));
 
     const struct
     {
@@ -341,7 +341,8 @@ TEST(SelfPaintingControl, ShowsItsOwnSurfaceRepaintedOnEveryChange)
         runUntil([] { return false; }, 60);
         EXPECT_EQ(gauge.paints, before + step.paints) << "a paint only when the position moves";
     }
-    EXPECT_EQ(screenPixel(&gauge, 2, client.Height() - client.Height() * 99 / 100), RGB(0, 255, 0));
+    EXPECT_EQ(redrawnPixel(&gauge, 2, client.Height() - client.Height() * 99 / 100),
+              RGB(0, 255, 0));
 }
 
 // The look of a native dialog: a group box and the static texts inside it paint nothing
@@ -383,7 +384,8 @@ TEST_F(NativeLook, StaticsAndGroupBoxesShowTheDialogBehindThem)
             dc.FillSolidRect(&client, Painted);
         }
         for (const POINT point : points)
-            EXPECT_EQ(screenPixel(&dialog, point.x, point.y), behind) << point.x << ", " << point.y;
+            EXPECT_EQ(redrawnPixel(&dialog, point.x, point.y), behind)
+                << point.x << ", " << point.y;
     }
 }
 
@@ -395,14 +397,14 @@ TEST_F(NativeLook, GroupTitleSitsOnTheFrameLine)
     // The frame's top line, left of the title.
     int line = -1;
     for (int row = top; row < bottom && line < 0; ++row)
-        if (screenPixel(&dialog, left + 3, row) != Face)
+        if (redrawnPixel(&dialog, left + 3, row) != Face)
             line = row;
     // The rows that hold the title's letters.
     int firstInk = -1;
     int lastInk = -1;
     for (int row = top; row < bottom; ++row)
         for (int column = left + 10; column < left + 28; ++column)
-            if (screenPixel(&dialog, column, row) != Face)
+            if (redrawnPixel(&dialog, column, row) != Face)
             {
                 if (firstInk < 0)
                     firstInk = row;
@@ -499,7 +501,7 @@ TEST_F(ControlPaint, PassesTheFiltersOfItsPageAndDialogAsWmPaintOfTheControl)
     EXPECT_GT(page.count("paint 1101"), 0);
     EXPECT_NE(std::find(dialogPaints.begin(), dialogPaints.end(), edit()), dialogPaints.end());
     EXPECT_EQ(mark(), Red);
-    EXPECT_EQ(screenPixel(&page, MarkingPage::MarkX + 1, MarkingPage::MarkY + 1), Red);
+    EXPECT_EQ(redrawnPixel(&page, MarkingPage::MarkX + 1, MarkingPage::MarkY + 1), Red);
 }
 
 TEST_F(ControlPaint, ThePagesInvalidationRepaintsItsControlsAfterItsOwnPaint)
