@@ -81,7 +81,7 @@ WindowState* buildDialogWindow(CWnd* object, const DialogTemplate& dialog, Windo
     state->font.setPixelSize(fontPixelSize(dialog.fontSize));
     const QSize clientSize = mapDialogRect(0, 0, dialog.cx, dialog.cy, dialog.fontSize).size();
     QPalette palette;
-    palette.setColor(QPalette::Window, backgroundOf(state));
+    palette.setColor(QPalette::Window, windowBackground());
 
     if (parent != nullptr)
     {

@@ -46,7 +46,7 @@ void paintSurface(QWidget* widget, HWND hwnd, const QRegion& region)
         if (state != nullptr && !state->surface.isNull())
             painter.drawImage(rect.topLeft(), state->surface, rect.translated(-client));
         else
-            painter.fillRect(rect, backgroundOf(state));
+            painter.fillRect(rect, windowBackground());
 }
 
 namespace
@@ -546,7 +546,7 @@ void ProgressBar::paintEvent(QPaintEvent* event)
     {
         // The thin frame of the window's border, around the client area.
         painter.fillRect(rect(), toQColor(GetSysColor(COLOR_WINDOWFRAME)));
-        painter.fillRect(client, backgroundOf(state));
+        painter.fillRect(client, windowBackground());
     }
     if (state->paintsItself)
     {

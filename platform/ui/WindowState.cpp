@@ -388,7 +388,7 @@ void fitSurface(WindowState* state)
     if (state->surface.size() == size)
         return;
     QImage grown(size, QImage::Format_RGB32);
-    grown.fill(backgroundOf(state));
+    grown.fill(windowBackground());
     if (!state->surface.isNull())
     {
         QPainter painter(&grown);
@@ -435,7 +435,7 @@ DrawnSurfacesShown::~DrawnSurfacesShown()
             state->showingDrawnSurface = false;
 }
 
-QColor backgroundOf(const WindowState*)
+QColor windowBackground()
 {
     return toQColor(GetSysColor(COLOR_BTNFACE));
 }

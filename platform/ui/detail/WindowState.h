@@ -133,9 +133,9 @@ QRect clientArea(const WindowState* state);
 // Gives the surface the size of the client area, keeping what is drawn.
 void fitSurface(WindowState* state);
 // Schedules Qt's repaint of the rectangle of the surface that changed, in the widget that
-// shows it. What a drawing context adds
-// to a surface is no paint of the controls on it: their repaint over it sends no WM_PAINT,
-// so a window that draws at every paint message of its controls does not draw forever.
+// shows it. What a drawing context adds to a surface is no paint of the controls on it: their
+// repaint over it sends no WM_PAINT, so a window that draws at every paint message of its
+// controls does not draw forever.
 void showSurface(WindowState* state, const QRect& changed);
 // Whether the control is repainted only because the surface of a window under it is shown.
 bool repaintsOverDrawnSurface(const WindowState* control);
@@ -154,7 +154,8 @@ private:
     std::vector<HWND> m_shown;
 };
 
-QColor backgroundOf(const WindowState* state);
+// The background of every window of the layer: the system's colour of a button's face.
+QColor windowBackground();
 QColor toQColor(COLORREF colour);
 COLORREF toColorRef(const QColor& colour);
 
