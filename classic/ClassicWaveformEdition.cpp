@@ -38,5 +38,5 @@ void CDlgBOXING2::OnBnClickedDownload()
 void CDlgBOXING2::OnBnClickedSave()
 {
     DrawWaveform();
-    SaveWaveform();
+    SaveWaveformAndTell();
 }

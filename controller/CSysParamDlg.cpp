@@ -1,6 +1,7 @@
 #include "controller/CSysParamDlg.h"
 
 #include "controller/CVantrelDlg.h"
+#include "controller/CfgSave.h"
 #include "protocol/Protocol.h"
 #include "waveform/WaveformTerms.h"
 
@@ -31,6 +32,8 @@ const Switch Switches[] = {
 constexpr std::size_t ShutterCount = 4;
 
 const wchar_t* const RangeMessage = L"输入错误，请控制在80-120之间!";
+// In place of "保存成功！" when cfg.ini did not take the save: the laser has the enables.
+const wchar_t* const SentNotSaved = L"使能已下发，但系统参数未能保存到cfg.ini";
 constexpr int MinEnergyCorrection = 80;
 constexpr int MaxEnergyCorrection = 120;
 constexpr int NoEnergyCorrection = 100;
@@ -106,13 +109,13 @@ void CSysParamDlg::ShowSwitch(const Switch& sw, bool on)
         g_pMainDlg->GetDlgItem(sw.mainWindowButton)->EnableWindow(on);
 }
 
-void CSysParamDlg::SaveSwitch(const Switch& sw)
+int CSysParamDlg::SaveSwitch(const Switch& sw)
 {
     const bool on = IsEnableTicked(sw);
     if (sw.mainWindowButton != 0)
         g_pMainDlg->GetDlgItem(sw.mainWindowButton)->EnableWindow(on);
     SetSwitchBit(sw, on);
-    m_cfgFile.WriteString(Section, sw.key, switchText(on));
+    return m_cfgFile.WriteString(Section, sw.key, switchText(on));
 }
 
 void CSysParamDlg::SetSwitchBit(const Switch& sw, bool on)
@@ -135,8 +138,9 @@ void CSysParamDlg::SendEnableMasks()
 // dialog stays open for another change.
 void CSysParamDlg::OnSave()
 {
+    CfgSave saved;
     for (const Switch& sw : Switches)
-        SaveSwitch(sw);
+        saved.Note(SaveSwitch(sw));
     SendEnableMasks();
     m_bUnsavedEnablesSent = false;
 
@@ -146,8 +150,9 @@ void CSysParamDlg::OnSave()
         percent = NoEnergyCorrection;
         SetDlgItemInt(IDC_EDIT_ENERGY_CORRECTION, static_cast<UINT>(percent), TRUE);
     }
-    m_cfgFile.WriteInt(Section, L"NUM", percent);
-    AfxMessageBox(L"保存成功！", MB_OK);
+    saved.Note(m_cfgFile.WriteInt(Section, L"NUM", percent));
+    AfxMessageBox(saved.Failed() ? saved.FailureMessage(SentNotSaved) : CString(L"保存成功！"),
+                  MB_OK);
 }
 
 // Leaves without writing or sending; an out-of-range correction is only pointed out.

@@ -61,7 +61,8 @@ protected:
 private:
     bool ReadSwitch(const Switch& sw);
     void ShowSwitch(const Switch& sw, bool on);
-    void SaveSwitch(const Switch& sw);
+    // The result of the key's write.
+    int SaveSwitch(const Switch& sw);
     void SetSwitchBit(const Switch& sw, bool on);
     bool IsEnableTicked(const Switch& sw) const;
     void SendEnableMasks();

@@ -27,7 +27,7 @@ ControlTemplate text(int id, const wchar_t* caption, int x, int y, int cx, int c
     return {ControlKind::Text, id, caption, x, y, cx, cy, 0, 0};
 }
 
-// A right-aligned label that ends just left of rightEdge.
+// A right-aligned label that ends just left of rightEdge, where the template gives no place.
 ControlTemplate label(const wchar_t* caption, int left, int rightEdge, int y, int cy)
 {
     return {ControlKind::Text,           -1, caption,      left, y,
@@ -80,22 +80,29 @@ constexpr ShutterRow ShutterRows[] = {
 };
 constexpr const ShutterRow& RedLightRow = ShutterRows[4];
 
+ControlTemplate lampLabel(const LampRow& row)
+{
+    if (row.id == IDC_LAMP_LASER_STATE)
+        return text(-1, row.label, 71, 86, 49, 8);
+    // The column of labels starts after the previous column of lamps.
+    const int labelLeft = row.x == 158 ? 24 : 190;
+    return label(row.label, labelLeft, row.x, row.y + 5, 10);
+}
+
 void addLamps(std::vector<ControlTemplate>& controls)
 {
     for (const LampRow& row : LampRows)
     {
-        // The column of labels starts after the previous column of lamps.
-        const int labelLeft = row.x == 158 ? 24 : 190;
-        controls.push_back(label(row.label, labelLeft, row.x, row.y + 5, 10));
+        controls.push_back(lampLabel(row));
         controls.push_back(lampControl(row.id, row.x, row.y));
     }
 }
 
 void addReadouts(std::vector<ControlTemplate>& controls)
 {
-    controls.push_back(label(L"当前调用波形号：", 30, 107, 203, 8));
+    controls.push_back(text(-1, L"当前调用波形号：", 21, 203, 65, 8));
     controls.push_back(text(IDC_STATIC_WAVE_NO, L"0", 107, 203, 8, 8));
-    controls.push_back(label(L"出光模式：", 130, 180, 203, 8));
+    controls.push_back(text(-1, L"出光模式：", 135, 203, 41, 8));
     controls.push_back(text(IDC_STATIC_LIGHT_MODE, L"脉冲", 180, 203, 29, 8));
     controls.push_back(label(L"焊点 计数：", 215, 267, 203, 8));
     controls.push_back(text(IDC_STATIC_WELD_COUNT, L"", 267, 203, 50, 8));

@@ -9,6 +9,9 @@ namespace
 
 const wchar_t* const Section = L"UPDOWN";
 
+const wchar_t* const SentNotSaved = L"渐变参数已下发，但未能保存到cfg.ini";
+const wchar_t* const NotSaved = L"渐变参数未能保存到cfg.ini";
+
 // Each value with its key and edit, in the order the keys are read and written.
 struct RampValue
 {
@@ -70,8 +73,8 @@ BOOL CDlgBOXING3::OnInitDialog()
     return TRUE;
 }
 
-// The box has toggled before this runs. Neither the send's nor the writes' results change
-// what follows.
+// The box has toggled before this runs. The send's result changes nothing of what follows;
+// a save that cfg.ini did not take is told.
 void CDlgBOXING3::OnBnClickedEnable()
 {
     if (IsDlgButtonChecked(IDC_CHECK_RAMP_ENABLE) == BST_CHECKED)
@@ -90,12 +93,16 @@ void CDlgBOXING3::OnBnClickedEnable()
     {
         m_nCheck = 0;
     }
-    StoreValues();
+    const CfgSave saved = StoreValues();
+    if (saved.Failed())
+        MessageBox(saved.FailureMessage(m_nCheck == 1 ? SentNotSaved : NotSaved));
 }
 
-void CDlgBOXING3::StoreValues()
+CfgSave CDlgBOXING3::StoreValues()
 {
+    CfgSave saved;
     for (const RampValue& value : RampValues)
-        m_cfgFile.WriteInt(Section, value.key, this->*value.member);
-    m_cfgFile.WriteInt(Section, L"CHECK", m_nCheck);
+        saved.Note(m_cfgFile.WriteInt(Section, value.key, this->*value.member));
+    saved.Note(m_cfgFile.WriteInt(Section, L"CHECK", m_nCheck));
+    return saved;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controller/CReadWriteOperate.h"
+#include "controller/CfgSave.h"
 #include "platform/ui/Afx.h"
 #include "res/resource.h"
 
@@ -47,5 +48,5 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    void StoreValues();
+    CfgSave StoreValues();
 };

@@ -47,5 +47,5 @@ void CDlgBoxing::OnTcnSelchangeTab(NMHDR* /*pNMHDR*/, LRESULT* pResult)
 // The hidden button's save: the page as it stands, into the selected number's section.
 void CDlgBOXING2::OnBnClickedSave()
 {
-    SaveWaveform();
+    SaveWaveformAndTell();
 }

@@ -40,6 +40,7 @@ const wchar_t* const PARAMETER_ERROR = L"参数错误!";
 const wchar_t* const PEAK_TOO_HIGH = L"最大峰值功率不能超过1500W！";
 const wchar_t* const PEAK_TOO_LOW = L"最大峰值功率不能小于150W!";
 const wchar_t* const NEGATIVE_FREQUENCY = L"当前出光频率不能为负值！";
+const wchar_t* const SENT_NOT_SAVED = L"波形已下发，但未能保存到cfg.ini";
 
 enum class Outcome
 {
@@ -102,10 +103,11 @@ public:
     }
 
 private:
-    // The waveform sent is stored, and the main window shows the laser's light mode.
+    // The waveform sent is stored, and the main window shows the laser's light mode. A save
+    // that fails is told: the laser holds the new waveform, cfg.ini the old one.
     void finish(bool pulse)
     {
-        m_page.OnBnClickedSave();
+        m_page.TellFailedSave(m_page.SaveWaveform(), SENT_NOT_SAVED);
         setCaption(CAPTION_DONE);
         platform::sleepMs(DONE_PAUSE_MS);
         m_main.SetDlgItemText(IDC_STATIC_LIGHT_MODE,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controller/CReadWriteOperate.h"
+#include "controller/CfgSave.h"
 #include "platform/ui/Afx.h"
 #include "res/resource.h"
 #include "waveform/WavePoint.h"
@@ -62,7 +63,11 @@ public:
     // leaves every field empty with "脉冲" selected.
     void LoadWaveform(CString numberText);
     // Writes the page into the section of the selected number, all 35 keys in their order.
-    void SaveWaveform();
+    CfgSave SaveWaveform();
+    // The save of the hidden button: a failure is told.
+    void SaveWaveformAndTell();
+    // A save that cfg.ini did not take is told in a box owned by the page, after the lead.
+    void TellFailedSave(const CfgSave& saved, const CString& lead);
 
     // Defined by the edition: in Vantrel the download (WaveformDownload) and a plain save
     // (VantrelWaveformEdition); in VantrelClassic no download, and a save that draws the curve

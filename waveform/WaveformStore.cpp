@@ -10,6 +10,9 @@
 namespace
 {
 
+const wchar_t* const WaveformNotSaved = L"波形未能保存到cfg.ini";
+const wchar_t* const LightModeNotSaved = L"出光模式未能保存到cfg.ini";
+
 // The page's control and the section's key of each of the 33 texts, in the page's order.
 struct TextField
 {
@@ -128,7 +131,7 @@ void CDlgBOXING2::OnCbnSelchangeWaveNo()
     DrawWaveform();
 }
 
-void CDlgBOXING2::SaveWaveform()
+CfgSave CDlgBOXING2::SaveWaveform()
 {
     CString numberText;
     m_comboWaveNo.GetLBText(m_comboWaveNo.GetCurSel(), numberText);
@@ -142,19 +145,36 @@ void CDlgBOXING2::SaveWaveform()
     m_comboLightMode.GetLBText(m_comboLightMode.GetCurSel(), lightModeText);
     const int lightMode = lightModeText == LIGHT_MODE_PULSE_TEXT ? 1 : 0;
 
+    CfgSave saved;
     const auto section = sectionOfNumber(numberText);
     if (!section)
-        return;
-    m_cfgFile.WriteInt(*section, L"MC", lightMode);
-    m_cfgFile.WriteInt(*section, L"NUM", pointCount);
+        return saved;
+    saved.Note(m_cfgFile.WriteInt(*section, L"MC", lightMode));
+    saved.Note(m_cfgFile.WriteInt(*section, L"NUM", pointCount));
     for (std::size_t i = 0; i < texts.size(); ++i)
-        m_cfgFile.WriteString(*section, textFields()[i].key, texts[i]);
+        saved.Note(m_cfgFile.WriteString(*section, textFields()[i].key, texts[i]));
+    return saved;
+}
+
+void CDlgBOXING2::SaveWaveformAndTell()
+{
+    TellFailedSave(SaveWaveform(), WaveformNotSaved);
+}
+
+void CDlgBOXING2::TellFailedSave(const CfgSave& saved, const CString& lead)
+{
+    if (saved.Failed())
+        MessageBox(saved.FailureMessage(lead));
 }
 
 void CDlgBOXING2::StoreLightMode(int lightMode)
 {
-    if (const auto section = sectionOfSelection(m_comboWaveNo.GetCurSel()))
-        m_cfgFile.WriteInt(*section, L"MC", lightMode);
+    const auto section = sectionOfSelection(m_comboWaveNo.GetCurSel());
+    if (!section)
+        return;
+    CfgSave saved;
+    saved.Note(m_cfgFile.WriteInt(*section, L"MC", lightMode));
+    TellFailedSave(saved, LightModeNotSaved);
 }
 
 void CDlgBOXING2::OnBnClickedPulse()

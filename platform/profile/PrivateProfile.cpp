@@ -4,8 +4,10 @@
 #include "platform/profile/ProfileText.h"
 #include "platform/profile/WholeFile.h"
 #include "platform/system/Ansi.h"
+#include "platform/system/LastError.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cwchar>
 
 namespace
@@ -20,6 +22,12 @@ std::optional<CString> valueOf(const wchar_t* section, const wchar_t* key, const
     if (!bytes)
         return std::nullopt;
     return platform::ProfileText(*bytes).value(section, key, count);
+}
+
+int failedWrite(int cause)
+{
+    SetLastError(static_cast<DWORD>(cause));
+    return 0;
 }
 
 } // namespace
@@ -43,13 +51,15 @@ int WritePrivateProfileStringW(const wchar_t* section, const wchar_t* key, const
                                const wchar_t* path)
 {
     if (section == nullptr || key == nullptr || value == nullptr || path == nullptr)
-        return 0;
+        return failedWrite(EINVAL);
     const std::string file = platform::pathIgnoringCase(toAnsi(path));
     const auto bytes = platform::readWholeFile(file);
     if (!bytes)
-        return 0;
+        return failedWrite(errno);
     platform::ProfileText text(*bytes);
     if (!text.setValue(section, key, value))
-        return 0;
-    return platform::replaceWholeFile(file, text.fileBytes()) ? 1 : 0;
+        return failedWrite(EINVAL);
+    if (!platform::replaceWholeFile(file, text.fileBytes()))
+        return failedWrite(errno);
+    return 1;
 }

@@ -16,6 +16,6 @@ std::uint32_t GetPrivateProfileStringW(const wchar_t* section, const wchar_t* ke
 // Sets the key's value, creating the file, the section and the key as needed; the file is
 // rewritten at once (platform::replaceWholeFile). Nonzero on success; 0 when the file cannot be
 // read or written, when a text cannot stand on its line, or for a null argument (the file is then
-// left as it was).
+// left as it was), with GetLastError telling why (EINVAL for the last two).
 int WritePrivateProfileStringW(const wchar_t* section, const wchar_t* key, const wchar_t* value,
                                const wchar_t* path);

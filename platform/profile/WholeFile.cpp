@@ -210,7 +210,9 @@ bool rewriteInPlace(const std::string& path, std::string_view bytes)
         return false;
     if (replaceContent(file.get(), bytes))
         return true;
+    const int cause = errno;
     replaceContent(file.get(), old);
+    errno = cause;
     return false;
 }
 
@@ -232,10 +234,15 @@ bool isSymbolicLink(const std::string& path)
 }
 
 // A file without a write bit is read-only for everyone, root included, as the platform's
-// read-only attribute is.
+// read-only attribute is. True with errno telling why.
 bool isReadOnly(const std::string& path, const struct stat& info)
 {
-    return (info.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
+    if ((info.st_mode & 0222) == 0)
+    {
+        errno = EACCES;
+        return true;
+    }
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
 }
 
 } // namespace
@@ -247,8 +254,13 @@ std::optional<std::string> readWholeFile(const std::string& path)
     if (!file.valid())
         return errno == ENOENT || errno == ENOTDIR ? std::optional<std::string>("") : std::nullopt;
     struct stat info;
-    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (::fstat(file.get(), &info) != 0)
         return std::nullopt;
+    if (!S_ISREG(info.st_mode))
+    {
+        errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        return std::nullopt;
+    }
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(info.st_size));
     if (!readAll(file.get(), bytes))
@@ -269,7 +281,12 @@ bool replaceWholeFile(const std::string& path, std::string_view bytes)
         return isSymbolicLink(path) ? rewriteInPlace(path, bytes)
                                     : replaceByRename(path, bytes, nullptr);
     }
-    if (!S_ISREG(info.st_mode) || isReadOnly(file, info))
+    if (!S_ISREG(info.st_mode))
+    {
+        errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        return false;
+    }
+    if (isReadOnly(file, info))
         return false;
     // A rename would cut a hard link off the file; a folder that takes no new file still lets
     // the file itself be written.

@@ -8,7 +8,7 @@ namespace platform
 {
 
 // The whole content of a regular file; a file that does not exist reads as empty, and nullopt
-// means it exists (or may exist) but could not be read.
+// means it exists (or may exist) but could not be read, with errno telling why.
 std::optional<std::string> readWholeFile(const std::string& path);
 
 // Replaces the file's content. A plain file is replaced at once: the bytes go to a new file in
@@ -18,8 +18,8 @@ std::optional<std::string> readWholeFile(const std::string& path);
 // the bytes are written into the file itself; a new file beyond the file-size limit means the
 // file cannot take them either. Either way the file keeps its owner and mode.
 // A file without a write bit, or that this user may not write, stays unchanged. Temporary files
-// that a killed save left beside the file are removed. False on any failure, which leaves the
-// old content as it was.
+// that a killed save left beside the file are removed. False on any failure, with errno telling
+// why, which leaves the old content as it was.
 bool replaceWholeFile(const std::string& path, std::string_view bytes);
 
 } // namespace platform

@@ -399,6 +399,27 @@ std::vector<CString> messageBoxButtonTexts()
     return texts;
 }
 
+namespace
+{
+
+RECT rectOf(const QRect& rect)
+{
+    return {rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1};
+}
+
+} // namespace
+
+std::optional<ShownMessageBox> shownMessageBox()
+{
+    const auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible() || box->screen() == nullptr)
+        return std::nullopt;
+    ShownMessageBox shown{rectOf(box->frameGeometry()), rectOf(box->screen()->availableGeometry())};
+    for (const QAbstractButton* button : box->buttons())
+        shown.buttonIcons = shown.buttonIcons || !button->icon().isNull();
+    return shown;
+}
+
 COLORREF redrawnPixel(CWnd* pWnd, int x, int y)
 {
     const ui::WindowState* state = ui::stateOf(pWnd != nullptr ? pWnd->m_hWnd : 0);

@@ -3,6 +3,7 @@
 #include "platform/system/CString.h"
 #include "platform/ui/WinTypes.h"
 
+#include <optional>
 #include <vector>
 
 class CWnd;
@@ -67,6 +68,15 @@ struct ShownMenuRow
 std::vector<ShownMenuRow> openMenuBarPopup(CWnd* pWnd, int nPopup);
 // The button texts of the message box open now, left to right (empty when none is open).
 std::vector<CString> messageBoxButtonTexts();
+// The message box open now as it stands on the screen: its frame and the work area of its
+// screen, in screen coordinates, and whether a button of it carries an icon.
+struct ShownMessageBox
+{
+    RECT frame;
+    RECT workArea;
+    bool buttonIcons = false;
+};
+std::optional<ShownMessageBox> shownMessageBox();
 
 // What the screen would show at a client point of the window if it were redrawn now: its
 // surface with the controls on top, composed afresh (unlike shownPixel).

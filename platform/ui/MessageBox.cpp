@@ -4,9 +4,14 @@
 #include "platform/ui/CWnd.h"
 #include "platform/ui/detail/WindowState.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
 
 #include <filesystem>
@@ -25,6 +30,35 @@ MessageBoxResponder& responder()
 
 // How often an open box asks its responder again.
 constexpr int ResponderPollMs = 5;
+
+// A box as the platform shows it: centred on the work area of its owner's screen, whoever
+// the owner is, and with buttons that carry their text alone.
+class PlatformMessageBox : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+    void setButtons(QMessageBox::StandardButtons standardButtons)
+    {
+        setStandardButtons(standardButtons);
+        for (QAbstractButton* button : buttons())
+            button->setIcon(QIcon());
+    }
+
+protected:
+    // The box takes its final size as it is shown, so it is placed then, before it is mapped.
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        QScreen* screen =
+            parentWidget() != nullptr ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+        if (screen == nullptr)
+            return;
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+};
 
 QMessageBox::StandardButton buttonOf(int result, bool withCancel)
 {
@@ -79,11 +113,11 @@ int showMessageBox(HWND owner, const CString& text, const CString& caption, UINT
     ui::WindowState* ownerState = ui::topLevelOf(ui::stateOf(owner));
     const HWND ownerHandle = ownerState != nullptr ? ownerState->hwnd : 0;
 
-    QMessageBox box(ownerState != nullptr ? ownerState->frame.data() : nullptr);
+    PlatformMessageBox box(ownerState != nullptr ? ownerState->frame.data() : nullptr);
     box.setWindowTitle(QString::fromStdWString(caption));
     box.setText(QString::fromStdWString(text));
     box.setTextFormat(Qt::PlainText);
-    box.setStandardButtons(withCancel ? (QMessageBox::Ok | QMessageBox::Cancel) : QMessageBox::Ok);
+    box.setButtons(withCancel ? (QMessageBox::Ok | QMessageBox::Cancel) : QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(withCancel ? QMessageBox::Cancel : QMessageBox::Ok);
     if (ownerState != nullptr)

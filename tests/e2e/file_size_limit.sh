@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the real program with a file-size limit below the size of its cfg.ini and of its log of
 # the day, downloads a waveform and chooses a light mode, both of which save: the frames go out,
-# the saves and log lines fail, cfg.ini and the log stay as they were, no temporary file is
-# left, and the program runs on.
+# the saves fail and each is told in a box of its own, the log lines fail silently, cfg.ini and
+# the log stay as they were, no temporary file is left, and the program runs on.
 #   file_size_limit.sh <vantrel> <laser-simulator>
 # Exit code 77 (skipped) when the X tools are missing.
 set -euo pipefail
@@ -24,6 +24,14 @@ toolbar_y=40
 record="$work/simulator.err"
 heard() { sed -n 's/^rx //p' "$record" | grep -qx "$1"; }
 alive() { kill -0 "$program" 2>/dev/null || fail "the program ended: $1"; }
+# The program's message boxes carry its name as their caption.
+box_open() { find_window "^$program_name\$"; }
+# Waits for the box that tells a failed save ($1: which) and closes it with Enter.
+close_failure_box() {
+    wait_for 30 box_open || fail "no box told that $1 was not saved"
+    xdotool windowfocus --sync "$window" key Return
+    wait_for 10 eval '! box_open' || fail "the box of $1 did not close"
+}
 
 start_xvfb
 start_simulator "$port" --wave 5 -v
@@ -52,14 +60,14 @@ sleep 1
 # The download of waveform 5 in continuous mode sends its frames and then saves.
 xdotool mousemove --window "$dialog" "$(page_x 148)" "$(page_y 278)" click 1
 wait_for 30 heard "E1 F0 04 05 00 55 AA FB" || fail "the download did not end"
-sleep 2
+close_failure_box "the downloaded waveform"
 alive "after the download's save"
 
 # Choosing pulse in the light-mode list stores it at once.
 xdotool mousemove --window "$dialog" "$(page_x 297)" "$(page_y 48)" click 1
 sleep 0.5
 xdotool key Down
-sleep 2
+close_failure_box "the light mode"
 alive "after the light mode's save"
 
 cmp -s "$work/cfg.before" "$app/cfg.ini" || fail "cfg.ini changed"
@@ -72,5 +80,5 @@ polls() { grep -c '^rx E1 F0 78$' "$record" || true; }
 before=$(polls)
 more_polls() { [ "$(polls)" -gt "$before" ]; }
 wait_for 10 more_polls || fail "the program stopped polling"
-echo "OK: under a file-size limit the download's frames went out, the saves failed cleanly," \
+echo "OK: under a file-size limit the download's frames went out, each failed save was told," \
     "cfg.ini and the log stayed as they were and the program ran on"

@@ -1,3 +1,4 @@
+#include "tests/support/ReadOnlyFile.h"
 #include "tests/waveform/WaveformFixture.h"
 
 #include <gtest/gtest.h>
@@ -227,6 +228,26 @@ TEST_F(StoreTest, TheLightModeAloneIsStoredAtOnce)
     page().OnBnClickedPulse();
     expectPowerFields(true);
     EXPECT_EQ(key(L"BOXING12", L"MC"), L"1");
+}
+
+// A cfg.ini that takes no save: each save is told once, with its cause, and the page goes on
+// as after a save.
+TEST_F(StoreTest, ASaveThatCfgIniRefusesIsToldOnce)
+{
+    openSettings("[BOXING7]\r\nMC=1\r\nNUM=1\r\nTIME1=2\r\nGL1=\r\n");
+    choose(IDC_COMBO_WAVE_NO, 7);
+    const std::string before = configBytes();
+    testing_support::ReadOnlyFile readOnly(m_folder / "cfg.ini");
+
+    page().OnBnClickedSave();
+    choose(IDC_COMBO_LIGHT_MODE, ContinuousItem);
+    expectPowerFields(false);
+
+    EXPECT_EQ(m_boxes.texts(),
+              (std::vector<CString>{
+                  CString(L"波形未能保存到cfg.ini") + testing_support::ReadOnlyCause,
+                  CString(L"出光模式未能保存到cfg.ini") + testing_support::ReadOnlyCause}));
+    EXPECT_EQ(configBytes(), before);
 }
 
 // The light mode goes to the section of the waveform chosen in the list, also once a status

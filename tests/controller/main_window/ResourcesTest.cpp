@@ -94,3 +94,42 @@ TEST(Templates, TheStartupWindowIsCarried)
 }
 
 } // namespace
+
+namespace
+{
+
+struct LabelPlace
+{
+    const wchar_t* text;
+    int x;
+    int y;
+    int cx;
+    int cy;
+};
+
+// Labels whose place the main window's template gives: their text starts at their left edge,
+// beside the lamp or readout they name.
+TEST(Templates, MainWindowLabelsStandWhereTheTemplatePutsThem)
+{
+    const LabelPlace places[] = {
+        {L"激光器状态：", 71, 86, 49, 8},
+        {L"当前调用波形号：", 21, 203, 65, 8},
+        {L"出光模式：", 135, 203, 41, 8},
+    };
+    const platform::DialogTemplate* main = platform::findDialogTemplate(IDD_VANTREL_DIALOG);
+    ASSERT_NE(main, nullptr);
+    for (const LabelPlace& place : places)
+    {
+        SCOPED_TRACE(toUtf8(place.text));
+        const platform::ControlTemplate* label = nullptr;
+        for (const platform::ControlTemplate& control : main->controls)
+            if (control.id == -1 && control.text == place.text)
+                label = &control;
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(std::vector<int>({label->x, label->y, label->cx, label->cy}),
+                  std::vector<int>({place.x, place.y, place.cx, place.cy}));
+        EXPECT_EQ(label->styles & platform::style::Right, 0u) << "the text starts at the left";
+    }
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #include "tests/controller/sys_param/SysParamFixture.h"
 
 #include "platform/ui/UiApplication.h"
+#include "tests/support/ReadOnlyFile.h"
 
 #include <gtest/gtest.h>
 
@@ -285,6 +286,28 @@ TEST_F(SysParamDialog, SaveAppliesTheRadiosTheOperatorTicked)
                                   enableMaskFrame(0x0E, 0x01)}));
     EXPECT_EQ(systemKey(L"MAIN"), L"0");
     EXPECT_EQ(systemKey(L"ASSI2"), L"1");
+}
+
+// A cfg.ini that takes no save: the enables still reach the laser and the buttons, and the
+// operator is told so in place of the success, once.
+TEST_F(SysParamDialog, ASaveThatCfgIniRefusesIsToldInPlaceOfTheSuccess)
+{
+    openMainWindow(MixedKeys);
+    const std::string before = configBytes();
+    testing_support::ReadOnlyFile readOnly(m_folder / "cfg.ini");
+    runDialog(
+        [&](CSysParamDlg& dlg)
+        {
+            clickButton(dlg, IDC_RADIO_SHUTTER2_ENABLE);
+            clickButton(dlg, IDC_BTN_PARAM_SAVE);
+        });
+
+    EXPECT_EQ(m_boxes.texts(),
+              std::vector<CString>{CString(L"使能已下发，但系统参数未能保存到cfg.ini") +
+                                   testing_support::ReadOnlyCause});
+    EXPECT_EQ(framesReceived(CMD_ENABLE_MASK).back(), enableMaskFrame(0x0F, 0x01));
+    EXPECT_EQ(shutterButtonsEnabled(), (std::vector<bool>{true, true, true, true}));
+    EXPECT_EQ(configBytes(), before);
 }
 
 // The keyboard reaches every radio: Tab stops at a pair, an arrow key moves the check to its

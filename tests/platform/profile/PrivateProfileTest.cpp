@@ -2,11 +2,13 @@
 
 #include "platform/system/CString.h"
 #include "platform/system/FileSizeSignal.h"
+#include "platform/system/LastError.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <grp.h>
@@ -276,10 +278,14 @@ TEST_F(PrivateProfile, RefusesTextsThatWouldBreakTheFileLines)
     {
         SCOPED_TRACE(toUtf8(c.value));
         setFileBytes(before);
+        SetLastError(0);
         EXPECT_EQ(write(c.section, c.key, c.value), 0);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(EINVAL));
         EXPECT_EQ(fileBytes(), before);
     }
+    SetLastError(0);
     EXPECT_EQ(WritePrivateProfileStringW(L"A", L"x", nullptr, m_path.c_str()), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(EINVAL));
     EXPECT_EQ(fileBytes(), before);
 }
 
@@ -468,8 +474,10 @@ TEST_F(PrivateProfile, FailedWriteLeavesTheFolderAsItWas)
     writeBytes(m_folder / "plain", "x");
     m_path = widePath(m_folder / "plain/cfg.ini");
     EXPECT_EQ(write(L"A", L"x", L"1"), 0) << "path below a regular file";
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ENOTDIR));
     m_path = widePath(m_folder.path());
     EXPECT_EQ(write(L"A", L"x", L"1"), 0) << "a folder in the file's place";
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(EISDIR));
     EXPECT_EQ(m_folder.entries(), std::set<std::string>{"plain"});
 }
 
@@ -480,7 +488,9 @@ TEST_F(PrivateProfile, FileWithoutAWriteBitIsReadOnlyEvenForRoot)
     {
         setFileBytes(before);
         ASSERT_EQ(::chmod(m_file.c_str(), mode), 0);
+        SetLastError(0);
         EXPECT_EQ(write(L"A", L"x", L"2"), 0) << mode;
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(EACCES)) << mode;
         ASSERT_EQ(::chmod(m_file.c_str(), 0644), 0);
         EXPECT_EQ(fileBytes(), before);
     }
@@ -567,6 +577,7 @@ TEST_F(PrivateProfile, FullDiskGetsTheWriteInTheFileItselfWhereItFits)
     ASSERT_NE(write(L"A", L"x", L"22"), 0) << "the file's page has room for one more byte";
     EXPECT_EQ(fileBytes(), "[A]\r\nx=22\r\n");
     EXPECT_EQ(write(L"A", L"x", CString(5000, L'9')), 0) << "no room for a longer file";
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ENOSPC));
     EXPECT_EQ(fileBytes(), "[A]\r\nx=22\r\n");
     EXPECT_EQ(m_folder.entries(),
               (std::set<std::string>{"program/", "program/cfg.ini", "program/filler"}));
@@ -602,10 +613,13 @@ TEST_F(PrivateProfile, WriteBeyondTheFileSizeLimitFailsAndLeavesTheFileAlone)
                 const rlimit fileSize{limit, limit};
                 if (::setrlimit(RLIMIT_FSIZE, &fileSize) != 0)
                     return 2;
-                return write(L"A", L"x", CString(2000, L'9')) != 0 ? 1 : 0;
+                if (write(L"A", L"x", CString(2000, L'9')) != 0)
+                    return 1;
+                return GetLastError() == EFBIG ? 0 : 3;
             });
         ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the write told of success; 2: no limit was set";
+        EXPECT_EQ(WEXITSTATUS(status), 0)
+            << "1: the write told of success; 2: no limit was set; 3: another cause was told";
         EXPECT_EQ(fileBytes(), c.before);
         struct stat after;
         ASSERT_EQ(::stat(m_file.c_str(), &after), 0);

@@ -117,6 +117,34 @@ TEST_F(MessageBoxes, StandardButtonsReadInChinese)
     EXPECT_EQ(buttons[1].find(L"取消"), 0u) << toUtf8(buttons[1]);
 }
 
+// Wherever its owner stands, a box stands in the middle of the screen's work area, and its
+// buttons carry their text alone.
+TEST_F(MessageBoxes, BoxStandsCentredOnTheScreenWithTextOnlyButtons)
+{
+    for (const POINT ownerAt : {POINT{0, 0}, POINT{500, 400}})
+    {
+        SCOPED_TRACE(ownerAt.x);
+        CRect rect;
+        owner.GetWindowRect(&rect);
+        owner.MoveWindow(ownerAt.x, ownerAt.y, rect.Width(), rect.Height());
+        for (const UINT type : {MB_OK, MB_OKCANCEL})
+        {
+            ScriptedMessageBoxes boxes;
+            std::optional<platform::testing::ShownMessageBox> shown;
+            boxes.whileOpen([&](const MessageBoxRecord&)
+                            { shown = platform::testing::shownMessageBox(); });
+            owner.MessageBox(L"串口打开失败,关闭软件！", L"vantrel", type);
+            ASSERT_TRUE(shown.has_value());
+            const auto middle = [](LONG low, LONG high) { return (low + high) / 2; };
+            EXPECT_NEAR(middle(shown->frame.left, shown->frame.right),
+                        middle(shown->workArea.left, shown->workArea.right), 1);
+            EXPECT_NEAR(middle(shown->frame.top, shown->frame.bottom),
+                        middle(shown->workArea.top, shown->workArea.bottom), 1);
+            EXPECT_FALSE(shown->buttonIcons);
+        }
+    }
+}
+
 TEST_F(MessageBoxes, PersonAnswersWithTheKeyboard)
 {
     struct Case

@@ -1,3 +1,4 @@
+#include "tests/support/ReadOnlyFile.h"
 #include "tests/waveform/WaveformFixture.h"
 #include "waveform/CDlgBOXING2.h"
 
@@ -565,6 +566,38 @@ TEST_F(WaveformDownload, FailedWriteEndsTheDownload)
     EXPECT_EQ(configText(), configBefore);
     // The laser was sent the pulse mode before the cable went.
     EXPECT_EQ(dlg.m_byOutputState, OUTPUT_MAIN_SHUTTER);
+}
+
+// A cfg.ini that takes no save: every frame has gone out when the operator is told that the
+// laser has the waveform and cfg.ini has not, and the download ends as it does after a save.
+TEST_F(WaveformDownload, SaveThatCfgIniRefusesIsToldAfterTheFrames)
+{
+    CVantrelDlg& dlg = openPage();
+    page().m_comboWaveNo.SetCurSel(5);
+    setPulse(FlatTop, L"1000", L"10");
+    const std::string configBefore = configText();
+    testing_support::ReadOnlyFile readOnly(m_folder / "cfg.ini");
+    bool allFramesBeforeTheBox = false;
+    CString captionWhileShown;
+    m_boxes.whileOpen(
+        [&](const platform::MessageBoxRecord&)
+        {
+            allFramesBeforeTheBox = m_laser.waitForFrameCount(FlatTopFrames.size(),
+                                                              std::chrono::milliseconds(ArrivalMs));
+            captionWhileShown = caption();
+        });
+
+    download();
+
+    EXPECT_EQ(framesFrom(0), FlatTopFrames);
+    EXPECT_TRUE(allFramesBeforeTheBox);
+    EXPECT_EQ(m_boxes.texts(), std::vector<CString>{CString(L"波形已下发，但未能保存到cfg.ini") +
+                                                    testing_support::ReadOnlyCause});
+    EXPECT_EQ(captionWhileShown, L"等待中");
+    EXPECT_EQ(configText(), configBefore);
+    EXPECT_EQ(caption(), L"下发波形");
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_STATIC_LIGHT_MODE), L"脉冲");
+    EXPECT_EQ(dlg.m_bPollEnabled, 1);
 }
 
 // A cable pulled before the click: the light mode's own frame fails, so the bit keeps what

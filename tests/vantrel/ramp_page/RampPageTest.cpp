@@ -1,3 +1,4 @@
+#include "tests/support/ReadOnlyFile.h"
 #include "tests/waveform/WaveformFixture.h"
 #include "vantrel/CDlgBOXING3.h"
 
@@ -182,6 +183,25 @@ TEST_F(RampPageTest, ClearingStoresTheLastTickedValuesAndSendsNothing)
     reopenSettings();
     EXPECT_EQ(editTexts(), (std::vector<CString>{L"11", L"12", L"13", L"14", L"15", L"16"}));
     EXPECT_EQ(rampPage().IsDlgButtonChecked(IDC_CHECK_RAMP_ENABLE), BST_UNCHECKED);
+}
+
+// A cfg.ini that takes no save: the tick still sends, and each click tells its save once.
+TEST_F(RampPageTest, ASaveThatCfgIniRefusesIsToldOnEveryClick)
+{
+    CDlgBoxing& settings = openSettings();
+    showRampPage(settings);
+    const std::string before = configBytes();
+    testing_support::ReadOnlyFile readOnly(m_folder / "cfg.ini");
+    typeValues({L"10", L"10", L"10", L"10", L"10", L"2"});
+    clickEnable();
+    EXPECT_EQ(rampFrames(1).size(), 1u);
+    clickEnable();
+
+    EXPECT_EQ(m_boxes.texts(),
+              (std::vector<CString>{
+                  CString(L"渐变参数已下发，但未能保存到cfg.ini") + testing_support::ReadOnlyCause,
+                  CString(L"渐变参数未能保存到cfg.ini") + testing_support::ReadOnlyCause}));
+    EXPECT_EQ(configBytes(), before);
 }
 
 TEST_F(RampPageTest, AFailedSendStillStoresTheValues)

@@ -1,0 +1,18 @@
+#include "platform/system/LastError.h"
+
+namespace
+{
+
+thread_local DWORD lastError = 0;
+
+} // namespace
+
+DWORD GetLastError()
+{
+    return lastError;
+}
+
+void SetLastError(DWORD error)
+{
+    lastError = error;
+}
