@@ -464,35 +464,56 @@ bool textIsEverywhere(const QPalette& palette, const QColor& colour)
     return true;
 }
 
+bool asksStaticColours(const WindowState* control)
+{
+    const ControlKindRecord& kind = kindOf(control);
+    return kind.staticColours ||
+           (kind.readOnlyAsStatic && control->client->property("readOnly").toBool());
+}
+
+// A static control paints nothing behind its text, so only the text takes the answer's
+// colour; a read-only edit is filled with the brush.
+void applyStaticColours(WindowState* control, const CDC& dc, HBRUSH brush)
+{
+    QWidget* widget = control->client;
+    if (!kindOf(control).staticColours)
+    {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Base, toQColor(brushColor(brush)));
+        palette.setColor(QPalette::Text, toQColor(dc.GetTextColor()));
+        widget->setPalette(palette);
+        return;
+    }
+    control->staticTextColor = toQColor(dc.GetTextColor());
+    // Most answers repeat the colour that the text has: setting a palette costs a resolve
+    // against the whole palette chain even when nothing changes.
+    if (textIsEverywhere(widget->palette(), control->staticTextColor))
+        return;
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, control->staticTextColor);
+    widget->setPalette(palette);
+}
+
 } // namespace
 
 void refreshStaticColours(WindowState* control)
 {
     static std::vector<HWND> asking; // a handler that changes its own control asks no more
-    if (control == nullptr || !kindOf(control).staticColours || !control->client)
+    if (control == nullptr || !control->client || !asksStaticColours(control))
         return;
     const HWND hwnd = control->hwnd;
     if (std::find(asking.begin(), asking.end(), hwnd) != asking.end())
         return;
     asking.push_back(hwnd);
     CDC dc;
-    // The brush that the parent gives is the dialog's face in this program; a static control
-    // paints nothing behind its text, so the parent's background shows there.
-    ::SendMessage(control->parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(&dc),
-                  static_cast<LPARAM>(hwnd));
+    // The brush that the parent gives is the dialog's face in this program.
+    const LRESULT brush = ::SendMessage(control->parent, WM_CTLCOLORSTATIC,
+                                        reinterpret_cast<WPARAM>(&dc), static_cast<LPARAM>(hwnd));
     std::erase(asking, hwnd);
     control = stateOf(hwnd);
     if (control == nullptr || !control->client)
         return;
-    control->staticTextColor = toQColor(dc.GetTextColor());
-    // Most answers repeat the colour that the text has: setting a palette costs a resolve
-    // against the whole palette chain even when nothing changes.
-    QWidget* label = control->client;
-    if (textIsEverywhere(label->palette(), control->staticTextColor))
-        return;
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, control->staticTextColor);
-    label->setPalette(palette);
+    applyStaticColours(control, dc, reinterpret_cast<HBRUSH>(brush));
 }
 
 void startTimer(WindowState* state, UINT_PTR idEvent, UINT elapseMs)

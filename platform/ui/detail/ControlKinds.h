@@ -69,6 +69,9 @@ struct ControlKindRecord
     bool hasCheck = false;      // a check box or radio: CheckDlgButton, IsDlgButtonChecked
     bool autoRadio = false;     // checks itself, clears its group; arrow keys move the check
     bool staticColours = false; // asks its parent for its colours (WM_CTLCOLORSTATIC)
+    // While it takes no typing (its widget's readOnly property), it asks as a static control
+    // does and is painted with the brush it gets: a field that shows a result.
+    bool readOnlyAsStatic = false;
     // Once an object that handles WM_PAINT is bound to it, the control shows its own surface
     // instead of the Qt widget's look.
     bool paintsWhenSubclassed = false;

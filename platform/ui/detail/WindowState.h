@@ -160,7 +160,8 @@ QColor toQColor(COLORREF colour);
 COLORREF toColorRef(const QColor& colour);
 
 // Asks the parent for a static control's colours (WM_CTLCOLORSTATIC) and applies its text
-// colour; the control's background stays transparent.
+// colour, the control's background staying transparent; a read-only edit asks the same and
+// takes the brush as its background.
 void refreshStaticColours(WindowState* control);
 
 // Timers of windows.
