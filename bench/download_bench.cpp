@@ -159,7 +159,7 @@ int main(int argc, char** argv)
     dialog.KillTimer(POLL_TIMER_ID);
     dialog.SetDlgItemText(IDC_STATIC_WAVE_NO, L"5");
     dialog.m_cfgFile.WriteInt(L"SYSTEM", L"NUM", 100);
-    CDlgBOXING2 page;
+    CDlgBOXING2 page(dialog);
     page.Create(CDlgBOXING2::IDD, &dialog);
     page.ShowWindow(SW_SHOW);
 

@@ -1,9 +1,9 @@
 #include "controller/CSysParamDlg.h"
 
+#include "config/CfgSave.h"
+#include "config/WaveformTerms.h"
 #include "controller/CVantrelDlg.h"
-#include "controller/CfgSave.h"
 #include "protocol/Protocol.h"
-#include "waveform/WaveformTerms.h"
 
 #include <iterator>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controller/CReadWriteOperate.h"
+#include "config/CReadWriteOperate.h"
 #include "platform/ui/Afx.h"
 #include "res/resource.h"
 

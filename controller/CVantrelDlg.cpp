@@ -1,8 +1,8 @@
 #include "controller/CVantrelDlg.h"
 
+#include "config/WaveformTerms.h"
 #include "controller/CAboutDlg.h"
 #include "platform/system/Clock.h"
-#include "waveform/WaveformTerms.h"
 
 #include <algorithm>
 #include <ctime>
@@ -73,7 +73,7 @@ END_MESSAGE_MAP()
 CVantrelDlg::CVantrelDlg(CWnd* pParent)
     : CDialogEx(IDD, pParent), m_ComPortDCB{0, 1, 115200, 8, 0, 0}, m_bPollEnabled(1),
       m_bShutterOpened(0), m_byOutputState(0), m_hLampRed(nullptr), m_hLampGreen(nullptr),
-      m_hLampYellow(nullptr), m_edition(CreateEditionState())
+      m_hLampYellow(nullptr), m_edition(CreateEditionState()), m_dlgBoxing(*this)
 {
     m_hIcon = LoadIcon(IDR_MAINFRAME);
     g_pMainDlg = this;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "config/CReadWriteOperate.h"
 #include "controller/CLaserStatusDlg.h"
-#include "controller/CReadWriteOperate.h"
 #include "controller/CSysParamDlg.h"
 #include "platform/ui/Afx.h"
 #include "protocol/Protocol.h"

@@ -1,8 +1,8 @@
 #include "controller/StatusReceiver.h"
 
+#include "config/WaveformTerms.h"
 #include "controller/CVantrelDlg.h"
 #include "platform/system/Clock.h"
-#include "waveform/WaveformTerms.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Holds every #include of the sources to the direction of the layers:
 #   platform <- res; platform/system, platform/serial, two headers of platform/ui <- serial;
-#   protocol <- tools; platform, protocol, serial, res <- controller/waveform <- vantrel, classic
+#   platform/system, platform/profile <- config; protocol <- tools;
+#   platform, protocol, serial, res, config <- waveform <- controller <- vantrel, classic
 # Every target exports the project's root as its include path, so the compiler accepts an
 # include against that direction; this script is the guard. It prints each offending include
 # as file:line with the rule it breaks and fails when there is one.
@@ -16,8 +17,11 @@ cd "$root" || exit 2
 
 # What each folder may include of ours, into $allowed: folders and single headers.
 # platform/testing, which tests alone use, is held apart below. Serlink takes of platform/ui
-# only the port's settings dialog and the messages that it sends its window.
-shared="platform/ protocol/ serial/ res/ controller/ waveform/"
+# only the port's settings dialog and the messages that it sends its window. config/ (cfg.ini
+# and the store's terms) lies below the waveform settings, which reach the main window only as
+# a window and so include nothing of controller/.
+below_waveform="platform/ protocol/ serial/ res/ config/"
+shared="$below_waveform waveform/ controller/"
 serial_ui="platform/ui/CommConfigDialog.h platform/ui/Message.h"
 allowed_folders() {
     case $1 in
@@ -25,7 +29,9 @@ allowed_folders() {
     protocol/*) allowed="protocol/" ;;
     serial/*) allowed="serial/ platform/system/ platform/serial/ $serial_ui" ;;
     res/*) allowed="res/ platform/" ;;
-    controller/* | waveform/*) allowed=$shared ;;
+    config/*) allowed="config/ platform/system/ platform/profile/" ;;
+    waveform/*) allowed="$below_waveform waveform/" ;;
+    controller/*) allowed=$shared ;;
     vantrel/*) allowed="vantrel/ $shared" ;;
     classic/*) allowed="classic/ $shared" ;;
     tools/*) allowed="tools/ protocol/" ;;
@@ -78,7 +84,7 @@ check_system() {
     fi
 }
 
-folders=(platform protocol serial controller waveform vantrel classic res tools tests bench)
+folders=(platform protocol serial config controller waveform vantrel classic res tools tests bench)
 existing=()
 for folder in "${folders[@]}"; do
     [[ -d $folder ]] && existing+=("$folder")

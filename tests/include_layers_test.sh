@@ -26,14 +26,27 @@ tools/Frames.h|#include "protocol/Protocol.h"|-
 tools/Pty.cpp|#include "platform/ui/Afx.h"|tools/ may include only
 platform/system/Clock.cpp|#include "controller/CLog.h"|platform/ may include only platform/
 platform/ui/Window.cpp|#include "protocol/Protocol.h"|platform/ may include only platform/
-res/Page.cpp|#include "waveform/WaveformTerms.h"|res/ may include only res/, platform/
+res/Page.cpp|#include "config/WaveformTerms.h"|res/ may include only res/, platform/
 controller/Dlg.cpp|#include "vantrel/VantrelEdition.h"|controller/ may include only
 waveform/Page.cpp|#include "classic/CDlgZT.h"|waveform/ may include only
-waveform/Store.cpp|#include "controller/CVantrelDlg.h"|-
+waveform/Store.cpp|#include "controller/CVantrelDlg.h"|waveform/ may include only
+waveform/Page.h|#include "config/CReadWriteOperate.h"|-
+waveform/Link.h|#include "controller/CReadWriteOperate.h"|waveform/ may include only
+waveform/Terms.cpp|#include "config/WaveformTerms.h"|-
+waveform/Port.cpp|#include "serial/CComPort.h"|-
+config/Page.cpp|#include "waveform/CDlgBOXING2.h"|config/ may include only config/, platform/system/
+config/Ini.cpp|#include "platform/profile/PrivateProfile.h"|-
+config/Log.cpp|#include "controller/CLog.h"|config/ may include only
+config/Save.cpp|#include "platform/system/LastError.h"|-
+config/Box.cpp|#include "platform/ui/Afx.h"|config/ may include only
+config/Frames.cpp|#include "protocol/Protocol.h"|config/ may include only
+controller/Settings.cpp|#include "waveform/CDlgBoxing.h"|-
+controller/Ini.cpp|#include "config/CfgSave.h"|-
+vantrel/Main.cpp|#include "controller/CVantrelDlg.h"|-
 controller/Tray.cpp|#include "tools/LaserSimulator.h"|controller/ may include only
 controller/Boxing.cpp|  #  include "vantrel/WaveformChecks.h"|controller/ may include only
 vantrel/Edition.cpp|#include "classic/ClassicEdition.h"|vantrel/ may include only
-vantrel/Download.cpp|#include "waveform/WaveformTerms.h"|-
+vantrel/Download.cpp|#include "config/WaveformTerms.h"|-
 classic/Edition.cpp|#include "vantrel/WaveformChecks.h"|classic/ may include only
 classic/Gauge.cpp|#include "controller/CVantrelDlg.h"|-
 controller/Qt.cpp|#include <QWidget>|Qt headers belong in

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controller/CReadWriteOperate.h"
-#include "controller/CfgSave.h"
+#include "config/CReadWriteOperate.h"
+#include "config/CfgSave.h"
 #include "platform/ui/Afx.h"
 #include "res/resource.h"
 

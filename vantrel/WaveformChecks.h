@@ -5,8 +5,8 @@
 // the energy correction and the values that go into the frames. Pure functions of the texts
 // and numbers that the page holds: the download reads the page, calls them and sends.
 
+#include "config/WaveformTerms.h"
 #include "platform/system/CString.h"
-#include "waveform/WaveformTerms.h"
 
 #include <array>
 #include <cstddef>

@@ -5,12 +5,12 @@
 // poll's ticks and the reader thread's notifications wait until the download returns.
 // Vantrel alone has it.
 
+#include "config/WaveformTerms.h"
 #include "controller/CVantrelDlg.h"
 #include "platform/system/Clock.h"
 #include "vantrel/WaveformChecks.h"
 #include "waveform/CDlgBOXING2.h"
 #include "waveform/PointText.h"
-#include "waveform/WaveformTerms.h"
 
 #include <optional>
 #include <vector>

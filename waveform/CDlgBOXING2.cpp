@@ -1,9 +1,8 @@
 #include "waveform/CDlgBOXING2.h"
 
-#include "controller/CVantrelDlg.h"
+#include "config/WaveformTerms.h"
 #include "waveform/PointText.h"
 #include "waveform/WaveformChart.h"
-#include "waveform/WaveformTerms.h"
 
 #include <algorithm>
 
@@ -59,7 +58,8 @@ ON_BN_CLICKED(IDC_RADIO_CONTINUOUS, &CDlgBOXING2::OnBnClickedContinuous)
 ON_CBN_SELCHANGE(IDC_COMBO_LIGHT_MODE, &CDlgBOXING2::OnCbnSelchangeLightMode)
 END_MESSAGE_MAP()
 
-CDlgBOXING2::CDlgBOXING2() : CDialog(IDD), m_wavePoints{}, m_nPointCount(0)
+CDlgBOXING2::CDlgBOXING2(CWnd& mainWindow)
+    : CDialog(IDD), m_wavePoints{}, m_nPointCount(0), m_mainWindow(mainWindow)
 {
 }
 
@@ -92,7 +92,7 @@ BOOL CDlgBOXING2::OnInitDialog()
     m_comboLightMode.InsertString(LIGHT_MODE_CONTINUOUS_INDEX, LIGHT_MODE_CONTINUOUS_TEXT);
     m_comboLightMode.InsertString(LIGHT_MODE_PULSE_INDEX, LIGHT_MODE_PULSE_TEXT);
     ResetPoints();
-    const CString waveNumber = g_pMainDlg->GetDlgItemText(IDC_STATIC_WAVE_NO);
+    const CString waveNumber = m_mainWindow.GetDlgItemText(IDC_STATIC_WAVE_NO);
     m_comboWaveNo.SelectString(0, waveNumber);
     LoadWaveform(waveNumber);
     SetDlgItemText(IDC_EDIT_ENERGY_MAX, L"16");

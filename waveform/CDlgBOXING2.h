@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controller/CReadWriteOperate.h"
-#include "controller/CfgSave.h"
+#include "config/CReadWriteOperate.h"
+#include "config/CfgSave.h"
 #include "platform/ui/Afx.h"
 #include "res/resource.h"
 #include "waveform/WavePoint.h"
@@ -19,7 +19,9 @@
 class CDlgBOXING2 : public CDialog
 {
 public:
-    CDlgBOXING2();
+    // mainWindow: the window whose waveform-number text (IDC_STATIC_WAVE_NO) the page loads at
+    // each opening and sets at each choice of a number.
+    explicit CDlgBOXING2(CWnd& mainWindow);
     ~CDlgBOXING2() override;
 
     enum
@@ -97,4 +99,6 @@ private:
     void EnablePowerFields(bool pulse);
     // MC alone, into the section of the selected number's position.
     void StoreLightMode(int lightMode);
+
+    CWnd& m_mainWindow;
 };

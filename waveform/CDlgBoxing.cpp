@@ -20,7 +20,8 @@ ON_NOTIFY(TCN_SELCHANGE, IDC_TAB_PAGES, &CDlgBoxing::OnTcnSelchangeTab)
 ON_WM_PAINT()
 END_MESSAGE_MAP()
 
-CDlgBoxing::CDlgBoxing() : CDialog(IDD), m_pageRamp(CreateRampPage())
+CDlgBoxing::CDlgBoxing(CWnd& mainWindow)
+    : CDialog(IDD), m_pageWaveform(mainWindow), m_pageRamp(CreateRampPage())
 {
 }
 

@@ -22,7 +22,8 @@ class CDlgBOXING3;
 class CDlgBoxing : public CDialog
 {
 public:
-    CDlgBoxing();
+    // mainWindow: the window that holds the settings; the dialog hands it to the waveform page.
+    explicit CDlgBoxing(CWnd& mainWindow);
     ~CDlgBoxing() override;
 
     enum

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "waveform/WaveformTerms.h"
+#include "config/WaveformTerms.h"
 
 // One inflection point of a waveform.
 struct WavePoint

@@ -1,9 +1,8 @@
 // The waveform store: the page's waveform to and from its cfg.ini section BOXING0 to
 // BOXING31, and the light mode alone.
 
-#include "controller/CVantrelDlg.h"
+#include "config/WaveformTerms.h"
 #include "waveform/CDlgBOXING2.h"
-#include "waveform/WaveformTerms.h"
 
 #include <optional>
 
@@ -113,7 +112,7 @@ void CDlgBOXING2::OnCbnSelchangeWaveNo()
     const int position = m_comboWaveNo.GetCurSel();
     CString numberText;
     m_comboWaveNo.GetLBText(position, numberText);
-    g_pMainDlg->SetDlgItemInt(IDC_STATIC_WAVE_NO, static_cast<UINT>(position), TRUE);
+    m_mainWindow.SetDlgItemInt(IDC_STATIC_WAVE_NO, static_cast<UINT>(position), TRUE);
     int lightMode = 0;
     WaveformTexts texts;
     if (const auto section = sectionOfNumber(numberText))

@@ -1,4 +1,4 @@
-#include "controller/CfgSave.h"
+#include "config/CfgSave.h"
 
 #include "platform/system/Ansi.h"
 #include "platform/system/LastError.h"

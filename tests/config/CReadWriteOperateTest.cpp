@@ -1,4 +1,4 @@
-#include "controller/CReadWriteOperate.h"
+#include "config/CReadWriteOperate.h"
 
 #include "platform/system/ProgramFolder.h"
 #include "tests/support/TempFolder.h"

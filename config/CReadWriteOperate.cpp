@@ -1,4 +1,4 @@
-#include "controller/CReadWriteOperate.h"
+#include "config/CReadWriteOperate.h"
 
 #include "platform/profile/PrivateProfile.h"
 #include "platform/system/Ansi.h"
