@@ -14,21 +14,6 @@
 namespace
 {
 
-constexpr unsigned SystemBitsDelayMs = 10;
-
-// A system bit whose lamp is red while the bit is set.
-struct ShownFault
-{
-    std::uint8_t bit;
-    int lamp;
-};
-
-const ShownFault ShownFaults[] = {
-    {SYS_OPERATION_FAULT, IDC_LAMP_OPERATION_FAULT},
-    {SYS_ENABLE_INHIBIT, IDC_LAMP_ENABLE_INHIBIT},
-    {SYS_MAIN_SHUTTER_INHIBIT, IDC_LAMP_MAIN_SHUTTER_INHIBIT},
-};
-
 // One status report's evaluation, in the order the window shows it. The report is copied,
 // so that nothing done meanwhile (the alarm prompt's loop) changes what is evaluated.
 class ShortReportEvaluation : private StatusReceiver
@@ -65,7 +50,8 @@ private:
         showLaserState(bits);
         if (bitSet(bits, SYS_ALARM) && !askToClearAlarm())
             return false;
-        for (const ShownFault& fault : ShownFaults)
+        // A fault lamp is red while its bit is set.
+        for (const FaultLamp& fault : FaultLamps)
             setLamp(fault.lamp, bitSet(bits, fault.bit) ? Lamp::Red : Lamp::Green);
         return true;
     }

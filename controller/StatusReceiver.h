@@ -7,6 +7,8 @@
 
 #include "platform/system/CString.h"
 #include "platform/ui/Message.h"
+#include "protocol/Protocol.h"
+#include "res/resource.h"
 
 #include <cstdint>
 
@@ -15,6 +17,21 @@ class CVantrelDlg;
 inline constexpr int RECV_BUFFER_SIZE = 1024;
 // One notification reads at most this much.
 inline constexpr unsigned long MAX_READ_LENGTH = 20;
+
+// The system bits are evaluated this long after the state lamps have been set.
+inline constexpr unsigned SystemBitsDelayMs = 10;
+
+// A system bit whose lamp turns red for a fault, in the order the lamps are evaluated.
+struct FaultLamp
+{
+    std::uint8_t bit;
+    int lamp;
+};
+inline constexpr FaultLamp FaultLamps[] = {
+    {SYS_OPERATION_FAULT, IDC_LAMP_OPERATION_FAULT},
+    {SYS_ENABLE_INHIBIT, IDC_LAMP_ENABLE_INHIBIT},
+    {SYS_MAIN_SHUTTER_INHIBIT, IDC_LAMP_MAIN_SHUTTER_INHIBIT},
+};
 
 extern BYTE g_recvBuffer[RECV_BUFFER_SIZE];
 extern int g_recvLength;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
 
 int g_alarmCount = 0;
 int g_faultCount = 0;
@@ -21,23 +22,13 @@ int g_warnCount = 0;
 namespace
 {
 
-constexpr unsigned SystemBitsDelayMs = 10;
 // A condition shows from this consecutive report on.
 constexpr int DebounceReports = 9;
 
-// A system bit whose lamp turns red once the condition has lasted, with the report logged.
-struct CountedFault
-{
-    std::uint8_t bit;
-    int* count;
-    int lamp;
-};
-
-const CountedFault CountedFaults[] = {
-    {SYS_OPERATION_FAULT, &g_faultCount, IDC_LAMP_OPERATION_FAULT},
-    {SYS_ENABLE_INHIBIT, &g_enableInhibitCount, IDC_LAMP_ENABLE_INHIBIT},
-    {SYS_MAIN_SHUTTER_INHIBIT, &g_shutterInhibitCount, IDC_LAMP_MAIN_SHUTTER_INHIBIT},
-};
+// A fault lamp turns red once its condition has lasted, with the report logged: the count of
+// each lamp's condition, in the order of FaultLamps.
+int* const FaultCounts[std::size(FaultLamps)] = {&g_faultCount, &g_enableInhibitCount,
+                                                 &g_shutterInhibitCount};
 
 // Counts a debounced condition: reset when absent, else one more; true once it shows.
 bool countCondition(int& count, bool present)
@@ -95,8 +86,8 @@ private:
         showLaserState(bits);
         if (countCondition(g_alarmCount, bitSet(bits, SYS_ALARM)) && !promptToClearAlarm())
             return false;
-        for (const CountedFault& fault : CountedFaults)
-            evaluateFault(fault, bitSet(bits, fault.bit));
+        for (std::size_t i = 0; i < std::size(FaultLamps); ++i)
+            evaluateFault(FaultLamps[i], *FaultCounts[i], bitSet(bits, FaultLamps[i].bit));
         return true;
     }
 
@@ -110,11 +101,11 @@ private:
     }
 
     // While the condition is still being counted the lamp keeps its image.
-    void evaluateFault(const CountedFault& fault, bool present)
+    void evaluateFault(const FaultLamp& fault, int& count, bool present)
     {
         if (!present)
             setLamp(fault.lamp, Lamp::Green);
-        if (countCondition(*fault.count, present))
+        if (countCondition(count, present))
         {
             setLamp(fault.lamp, Lamp::Red);
             m_dlg.LogLine(m_hexDump);

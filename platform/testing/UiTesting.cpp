@@ -479,6 +479,43 @@ bool isBlockedByModal(CWnd* pWnd)
     return widget != nullptr && blocked(widget);
 }
 
+namespace
+{
+
+bool isInside(HWND hwnd, HWND ancestor)
+{
+    for (const ui::WindowState* state = ui::stateOf(hwnd); state != nullptr && !state->isTopLevel();
+         state = ui::stateOf(state->parent))
+        if (state->parent == ancestor)
+            return true;
+    return false;
+}
+
+} // namespace
+
+PaintMessageCount::PaintMessageCount(CWnd* pWnd) : m_hWnd(pWnd != nullptr ? pWnd->m_hWnd : 0)
+{
+    ui::watchQueuedMessages(
+        [this](const MSG& msg)
+        {
+            if (msg.message == WM_PAINT && isInside(msg.hwnd, m_hWnd))
+                ++m_counts[msg.hwnd];
+        });
+}
+
+PaintMessageCount::~PaintMessageCount()
+{
+    ui::watchQueuedMessages({});
+}
+
+int PaintMessageCount::total() const
+{
+    int sum = 0;
+    for (const auto& [hwnd, count] : m_counts)
+        sum += count;
+    return sum;
+}
+
 bool sendsPending()
 {
     return platform::detail::sendsPending();

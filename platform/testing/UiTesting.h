@@ -3,6 +3,7 @@
 #include "platform/system/CString.h"
 #include "platform/ui/WinTypes.h"
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -91,6 +92,26 @@ COLORREF shownPixel(CWnd* pWnd, int x, int y);
 COLORREF staticTextColor(CWnd* pStatic);
 // Whether the window is blocked by an open modal dialog or message box.
 bool isBlockedByModal(CWnd* pWnd);
+
+// Counts the paint messages of the windows inside a window (not of the window itself) while
+// it lives: every WM_PAINT that passes the filters, whether Qt draws the control or the
+// window draws itself. One count at a time.
+class PaintMessageCount
+{
+public:
+    explicit PaintMessageCount(CWnd* pWnd);
+    ~PaintMessageCount();
+    PaintMessageCount(const PaintMessageCount&) = delete;
+    PaintMessageCount& operator=(const PaintMessageCount&) = delete;
+
+    // The paint messages counted so far, of each window that got one.
+    const std::map<HWND, int>& byWindow() const { return m_counts; }
+    int total() const;
+
+private:
+    HWND m_hWnd;
+    std::map<HWND, int> m_counts;
+};
 
 // The UI thread's inbox of sends from other threads.
 // True when another thread waits in SendMessage for the UI thread to run its handler.

@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 
 #include <set>
+#include <utility>
 
 namespace platform::ui
 {
@@ -167,6 +168,12 @@ WPARAM mouseKeysOf(const QMouseEvent* event)
     return keys;
 }
 
+std::function<void(const MSG&)>& queuedMessageWatch()
+{
+    static std::function<void(const MSG&)> instance;
+    return instance;
+}
+
 bool filterMouse(QWidget* widget, QMouseEvent* event)
 {
     // A mouse event that the widget ignores travels up to its parents as the same event.
@@ -247,8 +254,15 @@ void installMessageFilter()
     qApp->installEventFilter(new MessageFilter(qApp));
 }
 
+void watchQueuedMessages(std::function<void(const MSG&)> watch)
+{
+    queuedMessageWatch() = std::move(watch);
+}
+
 bool translateAndDispatch(MSG& msg, bool dispatch)
 {
+    if (queuedMessageWatch())
+        queuedMessageWatch()(msg);
     for (HWND current = msg.hwnd; current != 0;)
     {
         WindowState* state = stateOf(current);

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -122,6 +123,9 @@ void notifyParent(WindowState* control, UINT code);
 // its ancestors up to the top-level window, then, unless one consumed it, dispatched when
 // dispatch is true. True when consumed.
 bool translateAndDispatch(MSG& msg, bool dispatch);
+// Tests watch every message that translateAndDispatch takes, before its filters (an empty
+// function: none is watched).
+void watchQueuedMessages(std::function<void(const MSG&)> watch);
 
 // Painting: marks the window and queues one WM_PAINT for it.
 void invalidate(WindowState* state, bool erase);

@@ -419,13 +419,17 @@ TEST_F(NativeLook, GroupTitleSitsOnTheFrameLine)
 
 // A page that draws a mark into its surface at every message for it or its controls, as a
 // chart page draws its axes, and records in order its own paints and the paint messages of
-// its controls.
+// its controls. The mark is a bar that runs from under its edit out to the right, as an
+// axis's tick crosses a label: Qt repaints the edit over what the page drew.
 class MarkingPage : public CDialog
 {
 public:
     MarkingPage() : CDialog(IDD_PAGE) {}
+    static constexpr int MarkLeft = 40;
+    static constexpr int MarkRight = 110;
+    static constexpr int MarkY = 15;
+    // A point of the mark right of the edit.
     static constexpr int MarkX = 100;
-    static constexpr int MarkY = 10;
     std::vector<std::string> events;
 
     BOOL PreTranslateMessage(MSG* pMsg) override
@@ -433,7 +437,7 @@ public:
         if (pMsg->message == WM_PAINT)
             events.push_back("paint " + std::to_string(::GetDlgCtrlID(pMsg->hwnd)));
         CClientDC dc(this);
-        dc.FillSolidRect(MarkX, MarkY, 4, 4, Red);
+        dc.FillSolidRect(MarkLeft, MarkY, MarkRight - MarkLeft, 4, Red);
         return CDialog::PreTranslateMessage(pMsg);
     }
     int count(const std::string& event) const
@@ -474,6 +478,14 @@ protected:
         // Away from the page's edit, whose blinking caret repaints it.
         dialog.GetDlgItem(IDC_BUTTON)->SetFocus();
         settle();
+        CRect edit;
+        page.GetDlgItem(IDC_PAGE_EDIT)->GetWindowRect(&edit);
+        POINT corner = edit.TopLeft();
+        page.ScreenToClient(&corner);
+        edit = CRect(corner, edit.Size());
+        ASSERT_TRUE(edit.PtInRect(CPoint(MarkingPage::MarkLeft, MarkingPage::MarkY)))
+            << "the mark starts under the edit";
+        ASSERT_LT(edit.right, MarkingPage::MarkX) << "the mark reaches out right of the edit";
     }
     static void settle()
     {
