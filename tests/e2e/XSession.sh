@@ -99,6 +99,9 @@ find_window() {
     [ -n "$window" ]
 }
 
+# Whether the window $1 has the keyboard: a dialog takes it only once it is mapped.
+focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+
 # Presses Escape in the window $1, tried again should a key come before the focus, until the
 # command (the further arguments) succeeds; ten tries.
 press_escape_until() {
