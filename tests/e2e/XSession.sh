@@ -102,6 +102,31 @@ find_window() {
 # Whether the window $1 has the keyboard: a dialog takes it only once it is mapped.
 focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 
+# Whether a pop-up of the program shows, a menu or a list's drop-down: a window that no window
+# manager manages, and no tooltip.
+popup_shown() {
+    local candidate
+    for candidate in $(xdotool search --onlyvisible --class "$program_name" 2>/dev/null); do
+        if xwininfo -id "$candidate" | grep -q 'Override Redirect State: yes' &&
+            ! xprop -id "$candidate" _NET_WM_WINDOW_TYPE | grep -q TOOLTIP; then
+            return 0
+        fi
+    done
+    return 1
+}
+
+# The status polls that the simulated laser has heard (it traces them with -v).
+polls_heard() { grep -c '^rx E1 F0 78$' "$work/simulator.err" || true; }
+polls_reach() { [ "$(polls_heard)" -ge "$1" ]; }
+
+# Waits until the laser has heard two more polls than now. The program polls from its UI
+# thread's timer, so by then it has handled the input and paints that were queued for it
+# before; two, as the poll already on the line may be traced after now.
+caught_up() {
+    local target=$(($(polls_heard) + 2))
+    wait_for 60 polls_reach "$target"
+}
+
 # Presses Escape in the window $1, tried again should a key come before the focus, until the
 # command (the further arguments) succeeds; ten tries.
 press_escape_until() {
