@@ -115,9 +115,28 @@ popup_shown() {
     return 1
 }
 
+# The number of colours in a part of the window $1 as the screen shows it: x, y, width and
+# height in pixels.
+colours_in() { import -window "$1" -crop "$4x$5+$2+$3" -format %k info: 2>/dev/null; }
+
+# Whether Vantrel's main window $1 shows a status report: its weld count, blank until the
+# first report, at (267, 203) and 50 x 8 dialog units, is the last readout that a report sets.
+report_shown() {
+    local colours
+    colours=$(colours_in "$1" 400 329 75 13) && [ "$colours" -gt 1 ]
+}
+
 # The status polls that the simulated laser has heard (it traces them with -v).
 polls_heard() { grep -c '^rx E1 F0 78$' "$work/simulator.err" || true; }
 polls_reach() { [ "$(polls_heard)" -ge "$1" ]; }
+
+# Whether the laser heard a poll after the frame $1 of a download: the download stops the poll
+# and turns it back on as it ends, after its save and its last caption.
+polled_after() {
+    sed -n 's/^rx //p' "$work/simulator.err" |
+        awk -v frame="$1" 'sent && $0 == "E1 F0 78" { polled = 1 } $0 == frame { sent = 1 }
+            END { exit !polled }'
+}
 
 # Waits until the laser has heard two more polls than now. The program polls from its UI
 # thread's timer, so by then it has handled the input and paints that were queued for it
