@@ -23,10 +23,14 @@ require_x_tools() {
 }
 
 pids=()
+# Ends what the helpers started and still runs: a process of this shell's. The id of one that
+# has ended may since belong to any other process.
 cleanup() {
     local pid
     for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
+        if [ "$(ps -o ppid= -p "$pid" 2>/dev/null | tr -d ' ')" = "$$" ]; then
+            kill "$pid" 2>/dev/null || true
+        fi
     done
     wait 2>/dev/null || true
     rm -rf "$work"
