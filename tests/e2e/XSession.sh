@@ -23,10 +23,14 @@ require_x_tools() {
 }
 
 pids=()
+# Ends what the helpers started and still runs: a process of this shell's. The id of one that
+# has ended may since belong to any other process.
 cleanup() {
     local pid
     for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
+        if [ "$(ps -o ppid= -p "$pid" 2>/dev/null | tr -d ' ')" = "$$" ]; then
+            kill "$pid" 2>/dev/null || true
+        fi
     done
     wait 2>/dev/null || true
     rm -rf "$work"
@@ -97,6 +101,53 @@ start_program() {
 find_window() {
     window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
     [ -n "$window" ]
+}
+
+# Whether the window $1 has the keyboard: a dialog takes it only once it is mapped.
+focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+
+# Whether a pop-up of the program shows, a menu or a list's drop-down: a window that no window
+# manager manages, and no tooltip.
+popup_shown() {
+    local candidate
+    for candidate in $(xdotool search --onlyvisible --class "$program_name" 2>/dev/null); do
+        if xwininfo -id "$candidate" | grep -q 'Override Redirect State: yes' &&
+            ! xprop -id "$candidate" _NET_WM_WINDOW_TYPE | grep -q TOOLTIP; then
+            return 0
+        fi
+    done
+    return 1
+}
+
+# The number of colours in a part of the window $1 as the screen shows it: x, y, width and
+# height in pixels.
+colours_in() { import -window "$1" -crop "$4x$5+$2+$3" -format %k info: 2>/dev/null; }
+
+# Whether Vantrel's main window $1 shows a status report: its weld count, blank until the
+# first report, at (267, 203) and 50 x 8 dialog units, is the last readout that a report sets.
+report_shown() {
+    local colours
+    colours=$(colours_in "$1" 400 329 75 13) && [ "$colours" -gt 1 ]
+}
+
+# The status polls that the simulated laser has heard (it traces them with -v).
+polls_heard() { grep -c '^rx E1 F0 78$' "$work/simulator.err" || true; }
+polls_reach() { [ "$(polls_heard)" -ge "$1" ]; }
+
+# Whether the laser heard a poll after the frame $1 of a download: the download stops the poll
+# and turns it back on as it ends, after its save and its last caption.
+polled_after() {
+    sed -n 's/^rx //p' "$work/simulator.err" |
+        awk -v frame="$1" 'sent && $0 == "E1 F0 78" { polled = 1 } $0 == frame { sent = 1 }
+            END { exit !polled }'
+}
+
+# Waits until the laser has heard two more polls than now. The program polls from its UI
+# thread's timer, so by then it has handled the input and paints that were queued for it
+# before; two, as the poll already on the line may be traced after now.
+caught_up() {
+    local target=$(($(polls_heard) + 2))
+    wait_for 60 polls_reach "$target"
 }
 
 # Presses Escape in the window $1, tried again should a key come before the focus, until the

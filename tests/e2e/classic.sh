@@ -29,17 +29,21 @@ grep -q '^rx E1 F0 78$' "$work/simulator.err" || fail "no status query arrived"
 if grep '^rx ' "$work/simulator.err" | grep -qv '^rx E1 F0 78$'; then
     fail "frames other than the status query: $(grep '^rx ' "$work/simulator.err" | sort -u)"
 fi
-sleep 1
-import -window root "$work/shot.png" || fail "no screenshot"
-[ "$(identify -format %m "$work/shot.png")" = PNG ] || fail "the screenshot is no PNG"
+# The gauge's bar is pure green (0, 255, 0); the anti-aliased light-mode text has few such
+# pixels.
+green_pixels() {
+    convert "$work/shot.png" -fill black +opaque '#00FF00' -fill white -opaque '#00FF00' \
+        -colorspace Gray -format '%[fx:round(mean*w*h)]' info:
+}
+gauge_shown() {
+    import -window root "$work/shot.png" || fail "no screenshot"
+    [ "$(identify -format %m "$work/shot.png")" = PNG ] || fail "the screenshot is no PNG"
+    [ "$(green_pixels)" -gt 2000 ]
+}
+wait_for 30 gauge_shown || fail "the gauge's green bar is missing ($(green_pixels) green pixels)"
 if [ -n "${VANTREL_E2E_KEEP_SHOT:-}" ]; then
     cp "$work/shot.png" "$VANTREL_E2E_KEEP_SHOT"
 fi
-# The gauge's bar is pure green (0, 255, 0); the anti-aliased light-mode text has few such
-# pixels.
-green=$(convert "$work/shot.png" -fill black +opaque '#00FF00' -fill white -opaque '#00FF00' \
-    -colorspace Gray -format '%[fx:round(mean*w*h)]' info:)
-[ "$green" -gt 2000 ] || fail "the gauge's green bar is missing ($green green pixels)"
 
 # The menu bar lies above the client area; "设置" is its second menu. Its last item is
 # "报警信号", which opens the laser-status dialog modally.
@@ -51,7 +55,7 @@ status_open() {
 for _ in $(seq 1 5); do
     xdotool windowactivate --sync "$main_window" 2>/dev/null || true
     xdotool mousemove --window "$main_window" 60 10 click 1
-    sleep 0.5
+    wait_for 5 popup_shown || continue
     xdotool key Up Return
     wait_for 5 status_open && break
 done

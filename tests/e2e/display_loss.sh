@@ -21,7 +21,7 @@ else
 fi
 settings="波形设置"
 
-start_simulator "$port"
+start_simulator "$port" -v
 make_program_folder "[COMPORT]\r\nPort=$port\r\n[SYSTEM]\r\nMAIN=1\r\n"
 
 open_settings() {
@@ -44,7 +44,8 @@ lose_display_under() {
     if [ "$1" = settings ]; then
         open_settings || fail "the toolbar opened no window captioned $settings"
     fi
-    sleep 1
+    # Polling on, it runs its loop with the windows up.
+    caught_up || fail "the program does not poll ($1)"
     kill -0 "$program" 2>/dev/null || fail "the program ended before the server did"
     kill "$server"
     local status=0

@@ -101,7 +101,7 @@ wait_for 60 find_window "$caption" || fail "no window captioned $caption"
 main=$window
 # The first status report shows waveform 5 and its light mode, continuous.
 wait_for 30 grep -q "^tx F0 E1 09" "$record" || fail "no status report to the program's poll"
-sleep 1
+wait_for 30 report_shown "$main" || fail "the window shows no status report"
 light_mode_shot "$work/continuous-before.png" || fail "no screenshot"
 
 xdotool mousemove --window "$main" "$toolbar_x" "$toolbar_y" click 1
@@ -109,26 +109,26 @@ wait_for 30 find_window "$settings" || fail "the toolbar opened no window captio
 dialog=$window
 # Beside the main window, so that its light-mode text stays in sight.
 xdotool windowmove "$dialog" 700 0
-sleep 1
+moved() { xdotool getwindowgeometry "$dialog" | grep -q 'Position: 700,0 '; }
+wait_for 10 moved || fail "the settings did not move beside the main window"
+wait_for 30 focused "$dialog" || fail "the settings did not take the keyboard"
 
 # Continuous: the light mode, the average power and the end of the waveform.
 xdotool mousemove --window "$dialog" "$download_x" "$download_y" click 1
-wait_for 30 heard "E1 F0 04 05 00 55 AA FB" || fail "the continuous download did not end"
-sleep 2
+wait_for 30 polled_after "E1 F0 04 05 00 55 AA FB" || fail "the continuous download did not end"
 light_mode_shot "$work/continuous.png" || fail "no screenshot"
 # "下发波形" under the mouse, as the button reads after a download.
 button_shot "$work/idle.png" || fail "no screenshot of the button"
 
 # Pulse chosen in the light-mode list, then downloaded.
 xdotool mousemove --window "$dialog" "$light_mode_x" "$light_mode_y" click 1
-sleep 0.5
 xdotool key Down
 wait_for 10 grep -q "^MC=1" "$app/cfg.ini" || fail "choosing pulse did not store MC=1"
-sleep 1
+# The program has handled the choice and repainted the page.
+caught_up || fail "the program stopped polling"
 xdotool mousemove --window "$dialog" "$download_x" "$download_y" click 1
 shots_during_download
-wait_for 30 heard "E1 F0 04 05 04 55 AA F7" || fail "the pulse download did not end"
-sleep 2
+wait_for 30 polled_after "E1 F0 04 05 04 55 AA F7" || fail "the pulse download did not end"
 light_mode_shot "$work/pulse.png" || fail "no screenshot"
 captions_shown_in_order || fail "the button's captions during the download: $(captions_shown_in_order)"
 

@@ -10,7 +10,7 @@ set -euo pipefail
 port=10
 # shellcheck source=XSession.sh
 source "$(dirname "$0")/XSession.sh" "$@"
-require_x_tools prlimit
+require_x_tools prlimit import
 settings="波形设置"
 limit=65536
 
@@ -55,19 +55,27 @@ wait_for 30 grep -q "^tx F0 E1 09" "$record" || fail "no status report to the pr
 xdotool mousemove --window "$main" "$toolbar_x" "$toolbar_y" click 1
 wait_for 30 find_window "$settings" || fail "the toolbar opened no window captioned $settings"
 dialog=$window
-sleep 1
+wait_for 30 focused "$dialog" || fail "the settings did not take the keyboard"
 
 # The download of waveform 5 in continuous mode sends its frames and then saves.
 xdotool mousemove --window "$dialog" "$(page_x 148)" "$(page_y 278)" click 1
-wait_for 30 heard "E1 F0 04 05 00 55 AA FB" || fail "the download did not end"
+wait_for 30 heard "E1 F0 04 05 00 55 AA FB" || fail "the download sent no end of the waveform"
 close_failure_box "the downloaded waveform"
+wait_for 30 polled_after "E1 F0 04 05 00 55 AA FB" || fail "the download did not end"
 alive "after the download's save"
 
-# Choosing pulse in the light-mode list stores it at once.
+# Choosing pulse in the light-mode list enables the peak power, at (277, 59) and 48 x 14 dialog
+# units, and stores the light mode at once.
+peak_power_enabled() {
+    [ "$(import -window "$dialog" -crop "1x1+$(page_x 297)+$(page_y 66)" \
+        -format '%[hex:p{0,0}]' info: 2>/dev/null | cut -c1-6)" = FFFFFF ]
+}
+! peak_power_enabled || fail "the peak power is enabled in continuous mode"
 xdotool mousemove --window "$dialog" "$(page_x 297)" "$(page_y 48)" click 1
-sleep 0.5
 xdotool key Down
 close_failure_box "the light mode"
+wait_for 30 peak_power_enabled || fail "choosing pulse did not enable the peak power"
+caught_up || fail "the program stopped polling"
 alive "after the light mode's save"
 
 cmp -s "$work/cfg.before" "$app/cfg.ini" || fail "cfg.ini changed"

@@ -9,7 +9,7 @@ set -euo pipefail
 port=6
 # shellcheck source=XSession.sh
 source "$(dirname "$0")/XSession.sh" "$@"
-require_x_tools
+require_x_tools import
 
 # A button's middle in client pixels, from its place and size in the template's dialog units
 # (1.5 x 1.625 pixels per unit).
@@ -35,14 +35,17 @@ make_program_folder "[COMPORT]\r\nPort=$port\r\n[SYSTEM]\r\nMAIN=1\r\n"
 start_program
 wait_for 60 find_window "$caption" || fail "no window captioned $caption"
 
-# The laser reports itself switched off, so after the first report the power button reads
-# "打开" and its click switches the laser on.
+# The laser reports itself switched off, so once the first report shows the power button
+# reads "打开" and its click switches the laser on.
 wait_for 30 replied "F0 E1 09" || fail "no status report to the program's poll"
-sleep 1
+wait_for 30 report_shown "$window" || fail "the window shows no status report"
 click_at "$power_x" "$power_y"
 wait_for 30 heard "E1 F0 AA" || fail "the power click sent no E1 F0 AA"
 
-# After the power command's 3-second wait.
+# After the power command's 3-second wait, as a person clicks. That wait goes by the clock and
+# nothing marks its end (reports that come during it set the same caption and turn the poll
+# back on); a click that comes within it is dispatched by the wait, to the same frame and log
+# line.
 sleep 4
 click_at "$shutter_x" "$shutter_y"
 wait_for 30 heard "E1 F0 01 01 FE" || fail "the main-shutter click sent no E1 F0 01 01 FE"

@@ -18,8 +18,8 @@ make_program_folder "[COMPORT]\r\nPort=$port\r\n[SYSTEM]\r\nMAIN=1\r\n"
 start_program
 wait_for 60 find_window "$caption" || fail "no window captioned $caption"
 
-# Let it paint, then take the screen.
-sleep 1
+# Once it has painted the first status report, take the screen.
+wait_for 30 report_shown "$window" || fail "the window shows no status report"
 import -window root "$work/shot.png" || fail "no screenshot"
 [ -s "$work/shot.png" ] || fail "empty screenshot"
 [ "$(identify -format %m "$work/shot.png")" = PNG ] || fail "the screenshot is no PNG"
@@ -27,14 +27,8 @@ if [ -n "${VANTREL_E2E_KEEP_SHOT:-}" ]; then
     cp "$work/shot.png" "$VANTREL_E2E_KEEP_SHOT"
 fi
 
-# Escape to the focused window; tried again should the first key come before the focus.
 exited() { ! kill -0 "$program" 2>/dev/null; }
-for _ in $(seq 1 10); do
-    xdotool windowfocus --sync "$window" 2>/dev/null || true
-    xdotool key Escape
-    wait_for 3 exited && break
-done
-exited || fail "the program did not end on Escape"
+press_escape_until "$window" exited || fail "the program did not end on Escape"
 status=0
 wait "$program" || status=$?
 [ "$status" -eq 0 ] || fail "exit code $status"

@@ -27,12 +27,26 @@ download_y=$(page_y $((264 + 14)))
 toolbar_x=120
 toolbar_y=40
 
+# Offers the file's text on the clipboard through an xclip that serves one request and ends.
+# It returns once xclip owns the clipboard: it answers the question for its targets, which it
+# does not count as a request. The owner before it must have ended.
+offer_clipboard() {
+    xclip -quiet -loops 1 -selection clipboard -i "$1" >/dev/null 2>&1 &
+    clipboard_owner=$!
+    pids+=("$clipboard_owner")
+    wait_for 30 xclip -o -selection clipboard -t TARGETS >/dev/null 2>&1 ||
+        fail "xclip did not take the clipboard"
+}
+# The program has read the text: its xclip served the one request and ended.
+clipboard_taken() { ! kill -0 "$clipboard_owner" 2>/dev/null; }
+wait_clipboard_taken() {
+    wait_for 120 clipboard_taken || fail "the program did not read the clipboard ($1)"
+}
+
 # Replaces the whole text of the edit at (x, y) of the dialog with the clipboard's text.
 paste_into() {
     local x=$1 y=$2 file=$3
-    xclip -quiet -selection clipboard -i "$file" >/dev/null 2>&1 &
-    pids+=($!)
-    sleep 0.5
+    offer_clipboard "$file"
     xdotool mousemove --window "$dialog" "$x" "$y" click 1
     xdotool key ctrl+a ctrl+v
 }
@@ -46,11 +60,11 @@ make_program_folder "[COMPORT]\r\nPort=$port\r\n[SYSTEM]\r\nMAIN=1\r\nNUM=100\r\
 TIME4=10\r\nGL4=0\r\nMAXFZ=1000\r\nCURPL=10\r\nPJ=100\r\n"
 start_program
 wait_for 60 find_window "$caption" || fail "no window captioned $caption"
-sleep 1
 xdotool mousemove --window "$window" "$toolbar_x" "$toolbar_y" click 1
 wait_for 30 find_window "波形设置" || fail "the toolbar opened no window captioned 波形设置"
 dialog=$window
-sleep 1
+# The keys go to the window that has the keyboard.
+wait_for 30 focused "$dialog" || fail "the settings did not take the keyboard"
 
 {
     printf 2
@@ -59,9 +73,13 @@ sleep 1
 printf '50\r\n[BOXING3]\r\nMC=0' >"$work/lines.txt"
 read -r time_x time_y <<<"$(point_edit 75 2)"
 read -r power_x power_y <<<"$(point_edit 135 2)"
+# The time edit's filter passes run at once, in the paste; the power paste and the download
+# click queue behind them.
 paste_into "$time_x" "$time_y" "$work/letters.txt"
+wait_clipboard_taken "the time"
 paste_into "$power_x" "$power_y" "$work/lines.txt"
 xdotool mousemove --window "$dialog" "$download_x" "$download_y" click 1
+wait_clipboard_taken "the power"
 wait_for 120 bash -c "tr -d '\r' <'$app/cfg.ini' | grep -qx 'GL2=50'" ||
     fail "the download did not save GL2=50: $(section BOXING0 | tr '\n' ' ')"
 

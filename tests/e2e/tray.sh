@@ -42,14 +42,15 @@ find_icon() {
 
 start_xvfb
 start_icewm 0
-start_simulator "$port"
+start_simulator "$port" -v
 make_program_folder "[COMPORT]\r\nPort=$port\r\n[SYSTEM]\r\nMAIN=1\r\n"
 start_program
 wait_for 60 find_window "$caption" || fail "no window captioned $caption"
 
 xdotool windowminimize "$window"
 wait_for 10 iconic || fail "the window did not minimise"
-sleep 1
+# The program has had the minimise and stays in the task bar.
+caught_up || fail "the program stopped polling"
 iconic || fail "minimised without a notification area, the window left the task bar"
 xdotool windowactivate "$window" 2>/dev/null || xdotool windowmap "$window"
 wait_for 10 normal || fail "the minimised window did not come back"

@@ -46,6 +46,13 @@ shot() {
     fi
 }
 
+# Takes the shot $1 until the check $2 holds for it, for up to 10 s, else fails with what the
+# last shot lacks, after the words $3.
+shoot_until() {
+    wait_for 10 shot_passes "$1" "$2" || fail "$3: $("$2" "$1")"
+}
+shot_passes() { shot "$1" && "$2" "$1" >/dev/null; }
+
 # The colour of a screen pixel as #RRGGBB.
 colour_at() {
     convert "$work/$1.png" -crop "1x1+$2+$3" +repage -format '%[hex:p{0,0}]' info:- | cut -c1-6
@@ -89,12 +96,41 @@ axes_and_labels_shown() {
     ! red_in_box "$1" -5 2 10 14 || { echo "a time label at the origin"; return 1; }
 }
 
+# Points (0, 0), (2, 100), (8, 50), (10, 0) in place of the stored (0, 0), (1, 100), (9, 100),
+# (10, 0): both have the longest time 10, so 13 pixels per ms.
+both_curves_shown() {
+    red_on_chart "$1" 65 120 || { echo "no typed curve"; return 1; }
+    red_on_chart "$1" 65 160 || { echo "no stored curve under the typed one"; return 1; }
+}
+typed_curve_shown() {
+    red_on_chart "$1" 13 80 || { echo "no curve from the origin to (2 ms, 100 %)"; return 1; }
+    red_on_chart "$1" 65 120 || { echo "no curve from (2 ms, 100 %) to (8 ms, 50 %)"; return 1; }
+    red_on_chart "$1" 117 40 || { echo "no curve from (8 ms, 50 %) to (10 ms, 0 %)"; return 1; }
+    ! red_on_chart "$1" 65 160 || { echo "the stored curve was not cleared by Enter"; return 1; }
+    [ "$(colour_at "$1" $((dialog_x + origin_x + 100)) $((dialog_y + origin_y)))" = 000000 ] ||
+        { echo "no time axis"; return 1; }
+}
+# The stored curve alone, and the fields of continuous mode: the average power alone enabled.
+stored_waveform_shown() {
+    red_on_chart "$1" 65 160 || { echo "the stored curve is not shown"; return 1; }
+    ! red_on_chart "$1" 65 120 || { echo "the typed curve is still shown"; return 1; }
+    local peak_x peak_y avg_x avg_y peak average
+    read -r peak_x peak_y <<<"$(control_middle 277 59 48 14)"
+    read -r avg_x avg_y <<<"$(control_middle 277 89 48 14)"
+    peak=$(colour_at "$1" $((dialog_x + peak_x + 20)) $((dialog_y + peak_y)))
+    average=$(colour_at "$1" $((dialog_x + avg_x + 20)) $((dialog_y + avg_y)))
+    if [ "$peak" = "$average" ] || [ "${average^^}" != FFFFFF ]; then
+        echo "continuous mode should enable the average power alone (peak $peak, average $average)"
+        return 1
+    fi
+}
+
 open_settings() {
     click_in "$window" "$toolbar_x" "$toolbar_y"
     wait_for 30 find_dialog || fail "no window captioned 波形设置"
     read -r dialog_x dialog_y < <(xdotool getwindowgeometry "$dialog" |
         sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
-    sleep 1
+    wait_for 30 focused "$dialog" || fail "the settings did not take the keyboard"
 }
 find_dialog() {
     dialog=$(xdotool search --onlyvisible --name "波形设置" 2>/dev/null | head -n 1)
@@ -104,9 +140,9 @@ find_dialog() {
 toolbar_x=130
 toolbar_y=40
 # vantrel-classic's laser sends the 11-byte report.
-simulator_options=()
+simulator_options=(-v)
 if [ "$program_name" = vantrel-classic ]; then
-    simulator_options=(--short-status)
+    simulator_options+=(--short-status)
 fi
 
 start_xvfb
@@ -116,45 +152,35 @@ NUM=4\r\nTIME1=0\r\nGL1=0\r\nTIME2=1\r\nGL2=100\r\nTIME3=9\r\nGL3=100\r\nTIME4=1
 MAXFZ=1000\r\nCURPL=10\r\n"
 start_program
 wait_for 60 find_window "$caption" || fail "no window captioned $caption"
-sleep 1
 open_settings
 
-# A second after opening, with no input, the controls' paints have drawn the axes again after
-# the page's own paint erased them.
-shot opened
-axes_and_labels_shown opened || fail "the chart just opened: $(axes_and_labels_shown opened)"
+# Once the program has had the opening's messages, with no input, the controls' paints have
+# drawn the axes again after the page's own paint erased them.
+caught_up || fail "the program stopped polling"
+shoot_until opened axes_and_labels_shown "the chart just opened"
 
-# Points (0, 0), (2, 100), (8, 50), (10, 0): longest time 10, so 13 pixels per ms. Tab in a
-# point edit draws the new curve over the old one, Enter repaints the page with the new
-# curve alone, and the next message for the page brings the axes back.
+# Tab in a point edit draws the new curve over the old one, Enter repaints the page with the
+# new curve alone, and the next message for the page brings the axes back.
 type_into $(time_edit 2) 2
 type_into $(time_edit 3) 8
 type_into $(power_edit 3) 50
 click_in "$dialog" $(time_edit 4)
 xdotool key Tab
-sleep 0.5
+caught_up || fail "the program stopped polling"
+shoot_until tabbed both_curves_shown "after Tab"
 xdotool key Return
-sleep 0.5
+caught_up || fail "the program stopped polling"
 # Enter repainted the page, and its controls' paints, the next messages, drew the axes again.
-shot entered
-axes_and_labels_shown entered || fail "after Enter: $(axes_and_labels_shown entered)"
-xdotool mousemove --window "$dialog" $((origin_x + 100)) $((origin_y - 200))
-sleep 0.5
-shot typed
-red_on_chart typed 13 80 || fail "no curve from the origin to (2 ms, 100 %)"
-red_on_chart typed 65 120 || fail "no curve from (2 ms, 100 %) to (8 ms, 50 %)"
-red_on_chart typed 117 40 || fail "no curve from (8 ms, 50 %) to (10 ms, 0 %)"
-! red_on_chart typed 65 160 || fail "the stored curve was not cleared by Enter"
-[ "$(colour_at typed $((dialog_x + origin_x + 100)) $((dialog_y + origin_y)))" = 000000 ] ||
-    fail "no time axis"
+shoot_until entered axes_and_labels_shown "after Enter"
+xdotool mousemove --sync --window "$dialog" $((origin_x + 100)) $((origin_y - 200))
+caught_up || fail "the program stopped polling"
+shoot_until typed typed_curve_shown "the typed waveform"
 
-# "连续" is the list's first item: the arrow of the light-mode list, one up, Enter.
+# "连续" is the list's first item: the arrow of the light-mode list opens it, one up, Enter.
 read -r mode_x mode_y <<<"$(control_middle 277 43 48 12)"
 click_in "$dialog" $((mode_x + 20)) "$mode_y"
-sleep 0.5
-xdotool key Up
-sleep 0.3
-xdotool key Return
+wait_for 10 popup_shown || fail "the light-mode list did not open"
+xdotool key Up Return
 stored_mode() { tr -d '\r' <"$app/cfg.ini" | sed -n '/^\[BOXING0\]/,/^\[/p' | grep -x "MC=$1"; }
 wait_for 10 stored_mode 0 >/dev/null || fail "MC=0 was not stored at once"
 grep -q '^TIME2=1' "$app/cfg.ini" || fail "the typed points were stored"
@@ -164,16 +190,8 @@ xdotool key Escape
 wait_for 10 bash -c "! xdotool search --onlyvisible --name 波形设置 >/dev/null" ||
     fail "the settings did not close"
 open_settings
-xdotool mousemove --window "$dialog" $((origin_x + 100)) $((origin_y - 200))
-sleep 0.5
-shot reopened
-red_on_chart reopened 65 160 || fail "the stored curve is not shown after reopening"
-! red_on_chart reopened 65 120 || fail "the typed curve is still shown"
-read -r peak_x peak_y <<<"$(control_middle 277 59 48 14)"
-read -r avg_x avg_y <<<"$(control_middle 277 89 48 14)"
-peak=$(colour_at reopened $((dialog_x + peak_x + 20)) $((dialog_y + peak_y)))
-average=$(colour_at reopened $((dialog_x + avg_x + 20)) $((dialog_y + avg_y)))
-[ "$peak" != "$average" ] && [ "${average^^}" = FFFFFF ] ||
-    fail "continuous mode should enable the average power alone (peak $peak, average $average)"
+xdotool mousemove --sync --window "$dialog" $((origin_x + 100)) $((origin_y - 200))
+caught_up || fail "the program stopped polling"
+shoot_until reopened stored_waveform_shown "after reopening"
 kill -0 "$program" 2>/dev/null || fail "the program ended"
 echo "OK: curve drawn as typed, MC=0 stored at once, the stored waveform shown on reopening"
