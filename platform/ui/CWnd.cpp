@@ -355,10 +355,15 @@ void CWnd::SetWindowText(const CString& text)
     }
     if (state->kind != WindowKind::Control)
         return;
-    if (const auto setText = platform::ui::kindOf(state).setText)
+    const platform::ui::ControlKindRecord& kind = platform::ui::kindOf(state);
+    // A static text set to what it shows has nothing new to draw, and asks for no colours:
+    // the parents' colour handlers only answer.
+    if (kind.staticColours && kind.text != nullptr && kind.text(state->client) == value)
+        return;
+    if (kind.setText)
     {
         const ShownAtOnce shown(state);
-        setText(state, value);
+        kind.setText(state, value);
     }
 }
 

@@ -117,6 +117,8 @@ TEST_F(WindowState, StaticTakesTheTextColourThatItsParentGives)
     dialog.SetDlgItemText(IDC_LABEL, L"连续");
     EXPECT_EQ(asked, before + 1) << "asked again when its text changes";
     EXPECT_EQ(platform::testing::staticTextColor(label), RGB(0, 255, 0));
+    dialog.SetDlgItemText(IDC_LABEL, L"连续");
+    EXPECT_EQ(asked, before + 1) << "asked again for the text that it shows";
 }
 
 // The parent's answer changes the colour now and then and repeats it mostly; the text shows
