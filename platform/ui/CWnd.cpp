@@ -386,16 +386,8 @@ void CWnd::GetWindowText(CString& text) const
 
 CWnd* CWnd::GetDlgItem(int nID) const
 {
-    const WindowState* state = stateOf(m_hWnd);
-    if (state == nullptr)
-        return nullptr;
-    for (const HWND child : state->children)
-    {
-        const WindowState* childState = stateOf(child);
-        if (childState != nullptr && childState->id == nID)
-            return childState->object;
-    }
-    return nullptr;
+    const WindowState* child = platform::ui::childWithId(stateOf(m_hWnd), nID);
+    return child != nullptr ? child->object : nullptr;
 }
 
 int CWnd::GetDlgCtrlID() const

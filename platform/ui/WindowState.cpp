@@ -275,6 +275,28 @@ WindowState* topLevelOf(WindowState* state)
     return state;
 }
 
+WindowState* childWithId(WindowState* parent, int id)
+{
+    if (parent == nullptr)
+        return nullptr;
+    WindowState::ChildIds& index = parent->childIds;
+    // Children are only ever added at the end: a child found that still exists is still the
+    // first of its id.
+    const auto found = index.firstOfId.find(id);
+    if (found != index.firstOfId.end())
+        if (WindowState* child = stateOf(found->second))
+            return child;
+    if (index.madeFrom == parent->children)
+        return nullptr;
+    index.madeFrom = parent->children;
+    index.firstOfId.clear();
+    for (const HWND child : parent->children)
+        if (const WindowState* state = stateOf(child))
+            index.firstOfId.emplace(state->id, child);
+    const auto made = index.firstOfId.find(id);
+    return made != index.firstOfId.end() ? stateOf(made->second) : nullptr;
+}
+
 void destroyWindowTree(HWND hwnd)
 {
     WindowState* state = stateOf(hwnd);

@@ -16,6 +16,7 @@
 
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class CWnd;
@@ -49,8 +50,17 @@ struct WindowState final : MessageTarget
     std::vector<CWnd*> boundObjects;   // every object whose m_hWnd is this handle
     HWND parent = 0;                   // the parent window (children only)
     HWND owner = 0;                    // the owner of a top-level window
-    std::vector<HWND> children;        // in creation order
+    std::vector<HWND> children;        // in creation order: a new child goes at the end
     bool groupStart = false;           // starts a group of controls
+    // The first child of each id, made from the children as they were then, and made anew
+    // when an id is missing or its child has gone: the lamps and texts of a status report are
+    // looked up by id many times a second.
+    struct ChildIds
+    {
+        std::vector<HWND> madeFrom;
+        std::unordered_map<int, HWND> firstOfId;
+    };
+    ChildIds childIds;
 
     QPointer<QWidget> frame;  // top-level windows: the window with caption and menu bar
     QPointer<QWidget> client; // the client area: the surface's widget, or the control
@@ -101,6 +111,8 @@ void unmapWidget(const QWidget* widget);
 WindowState* createState(WindowKind kind, CWnd* object);
 // The top-level window that contains the window (itself when it is one).
 WindowState* topLevelOf(WindowState* state);
+// The window's first child, in creation order, with the id; null when it has none.
+WindowState* childWithId(WindowState* parent, int id);
 // Destroys a window and everything inside it (WM_DESTROY first, to the window, then to its
 // children), unbinds the objects and deletes the widgets.
 void destroyWindowTree(HWND hwnd);
