@@ -7,16 +7,40 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <string>
+
+#include <langinfo.h>
 
 namespace
 {
+
+// The path in the ANSI code page. A program names one file at nearly every call, read after read:
+// the last conversion holds while the path and the locale's character set stay the same.
+const std::string& ansiPath(const wchar_t* path)
+{
+    struct Conversion
+    {
+        std::wstring path;
+        std::string characterSet;
+        std::string ansi;
+    };
+    thread_local Conversion last;
+    const char* characterSet = nl_langinfo(CODESET);
+    if (last.path != path || last.characterSet != characterSet)
+    {
+        last.path = path;
+        last.characterSet = characterSet;
+        last.ansi = toAnsi(path);
+    }
+    return last.ansi;
+}
 
 std::optional<CString> valueOf(const wchar_t* section, const wchar_t* key, const wchar_t* path,
                                std::size_t count)
 {
     if (section == nullptr || key == nullptr || path == nullptr)
         return std::nullopt;
-    const auto bytes = platform::readWholeFile(platform::pathIgnoringCase(toAnsi(path)));
+    const auto bytes = platform::readWholeFileIgnoringCase(ansiPath(path));
     if (!bytes)
         return std::nullopt;
     return platform::ProfileText(*bytes).value(section, key, count);
@@ -44,7 +68,7 @@ int WritePrivateProfileStringW(const wchar_t* section, const wchar_t* key, const
 {
     if (section == nullptr || key == nullptr || value == nullptr || path == nullptr)
         return 0;
-    const std::string file = platform::pathIgnoringCase(toAnsi(path));
+    const std::string file = platform::pathIgnoringCase(ansiPath(path));
     const auto bytes = platform::readWholeFile(file);
     if (!bytes)
         return 0;
