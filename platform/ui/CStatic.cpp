@@ -18,14 +18,19 @@ HBITMAP CStatic::SetBitmap(HBITMAP hBitmap)
     state->shownBitmap = hBitmap;
     if (hBitmap == nullptr)
     {
+        state->shownPixmapKey = 0;
         label->clear();
         return previous;
     }
     const QPixmap& pixmap = platform::bitmapObject(hBitmap)->pixmap();
-    // A lamp set again to what it shows is not drawn again.
-    if (label->pixmap().cacheKey() == pixmap.cacheKey())
+    // A lamp set again to what it shows is not drawn again. The label gives its picture only
+    // as a copy: it is asked once, for the picture of its template.
+    if (state->shownPixmapKey == 0)
+        state->shownPixmapKey = label->pixmap().cacheKey();
+    if (state->shownPixmapKey == pixmap.cacheKey())
         return previous;
     label->setPixmap(pixmap);
+    state->shownPixmapKey = pixmap.cacheKey();
     // A picture control takes the size of its bitmap.
     label->resize(pixmap.size());
     return previous;

@@ -85,6 +85,7 @@ struct WindowState final : MessageTarget
     HICON smallIcon = nullptr;
     CMenu* menu = nullptr;
     HBITMAP shownBitmap = nullptr; // a picture control's last SetBitmap
+    qint64 shownPixmapKey = 0;     // the cache key of the pixels it shows; 0: not known yet
     QColor staticTextColor = Qt::black;
 
     bool isTopLevel() const { return frame != nullptr; }
