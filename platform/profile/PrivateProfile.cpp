@@ -1,38 +1,20 @@
 #include "platform/profile/PrivateProfile.h"
 
 #include "platform/profile/FileNameCase.h"
+#include "platform/profile/KeptAnsi.h"
 #include "platform/profile/ProfileText.h"
 #include "platform/profile/WholeFile.h"
-#include "platform/system/Ansi.h"
 
 #include <algorithm>
 #include <cwchar>
-#include <string>
-
-#include <langinfo.h>
 
 namespace
 {
 
-// The path in the ANSI code page. A program names one file at nearly every call, read after read:
-// the last conversion holds while the path and the locale's character set stay the same.
 const std::string& ansiPath(const wchar_t* path)
 {
-    struct Conversion
-    {
-        std::wstring path;
-        std::string characterSet;
-        std::string ansi;
-    };
-    thread_local Conversion last;
-    const char* characterSet = nl_langinfo(CODESET);
-    if (last.path != path || last.characterSet != characterSet)
-    {
-        last.path = path;
-        last.characterSet = characterSet;
-        last.ansi = toAnsi(path);
-    }
-    return last.ansi;
+    thread_local platform::KeptAnsi kept;
+    return kept.of(path);
 }
 
 std::optional<CString> valueOf(const wchar_t* section, const wchar_t* key, const wchar_t* path,
