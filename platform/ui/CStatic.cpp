@@ -1,6 +1,7 @@
 #include "platform/ui/CStatic.h"
 
 #include "platform/ui/detail/GdiObjects.h"
+#include "platform/ui/detail/Repaint.h"
 #include "platform/ui/detail/WindowState.h"
 
 #include <QLabel>
@@ -23,16 +24,9 @@ HBITMAP CStatic::SetBitmap(HBITMAP hBitmap)
         return previous;
     }
     const QPixmap& pixmap = platform::bitmapObject(hBitmap)->pixmap();
-    // A lamp set again to what it shows is not drawn again. The label gives its picture only
-    // as a copy: it is asked once, for the picture of its template.
-    if (state->shownPixmapKey == 0)
-        state->shownPixmapKey = label->pixmap().cacheKey();
-    if (state->shownPixmapKey == pixmap.cacheKey())
-        return previous;
-    label->setPixmap(pixmap);
-    state->shownPixmapKey = pixmap.cacheKey();
     // A picture control takes the size of its bitmap.
-    label->resize(pixmap.size());
+    if (platform::ui::showPicture(state, label, pixmap))
+        label->resize(pixmap.size());
     return previous;
 }
 

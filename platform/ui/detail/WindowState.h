@@ -71,6 +71,7 @@ struct WindowState final : MessageTarget
     // controls that paint themselves).
     QImage surface;
     bool paintsItself = false; // a control whose object handles WM_PAINT
+    // What the repaint rules (Repaint.h) keep of the window.
     bool needsPaint = false;
     bool needsErase = false;
     bool paintQueued = false;
@@ -136,44 +137,17 @@ void notifyParent(WindowState* control, UINT code);
 // dispatch is true. True when consumed.
 bool translateAndDispatch(MSG& msg, bool dispatch);
 
-// Painting: marks the window and queues one WM_PAINT for it.
-void invalidate(WindowState* state, bool erase);
-// Sends WM_PAINT at once when the window needs painting.
-void updateNow(WindowState* state);
+// Posts a request that delivers the window's queued WM_PAINT (Repaint.h) once the event loop
+// runs; false without an application.
+bool queuePaintRequest(HWND hwnd);
 // The window's client area in its client widget's coordinates: the whole widget, less the
 // thin frame of a control with style::Border, which lies outside the client area.
 QRect clientArea(const WindowState* state);
 // Gives the surface the size of the client area, keeping what is drawn.
 void fitSurface(WindowState* state);
-// Schedules Qt's repaint of the rectangle of the surface that changed, in the widget that
-// shows it. What a drawing context adds
-// to a surface is no paint of the controls on it: their repaint over it sends no WM_PAINT,
-// so a window that draws at every paint message of its controls does not draw forever.
-void showSurface(WindowState* state, const QRect& changed);
-// Whether the control is repainted only because the surface of a window under it is shown.
-bool repaintsOverDrawnSurface(const WindowState* control);
-
-// While a top-level window paints what is due: the windows inside it whose surface was drawn
-// into are being shown.
-class DrawnSurfacesShown
-{
-public:
-    explicit DrawnSurfacesShown(HWND topLevel);
-    ~DrawnSurfacesShown();
-    DrawnSurfacesShown(const DrawnSurfacesShown&) = delete;
-    DrawnSurfacesShown& operator=(const DrawnSurfacesShown&) = delete;
-
-private:
-    std::vector<HWND> m_shown;
-};
-
 QColor backgroundOf(const WindowState* state);
 QColor toQColor(COLORREF colour);
 COLORREF toColorRef(const QColor& colour);
-
-// Asks the parent for a static control's colours (WM_CTLCOLORSTATIC) and applies its text
-// colour; the control's background stays transparent.
-void refreshStaticColours(WindowState* control);
 
 // Timers of windows.
 void startTimer(WindowState* state, UINT_PTR idEvent, UINT elapseMs);
