@@ -1,7 +1,6 @@
 #include "platform/ui/detail/Widgets.h"
 
-#include "platform/system/CString.h"
-#include "platform/ui/CToolBar.h"
+#include "platform/ui/CWnd.h"
 #include "platform/ui/PlatformConstants.h"
 #include "platform/ui/detail/ControlKinds.h"
 #include "platform/ui/detail/WindowState.h"
@@ -589,9 +588,7 @@ bool ToolBarButton::event(QEvent* event)
 {
     if (event->type() != QEvent::ToolTip)
         return QToolButton::event(event);
-    auto* bar = dynamic_cast<CToolBar*>(CWnd::FromHandle(m_bar));
-    const QString text =
-        bar != nullptr ? QString::fromStdWString(bar->RequestToolTipText(m_id)) : QString();
+    const QString text = QString::fromStdWString(toolBarToolTip(m_bar, m_id));
     lastShownToolTip() = text;
     if (text.isEmpty())
     {

@@ -3,6 +3,7 @@
 // Private to the ui layer: the Qt widgets behind its windows. Each knows the handle of its
 // window and turns what Qt tells it into the platform's messages.
 
+#include "platform/system/CString.h"
 #include "platform/ui/WinTypes.h"
 #include "platform/ui/detail/Repaint.h"
 
@@ -227,5 +228,9 @@ private:
 
 // The text of the tooltip shown last (empty when the last request showed none).
 QString& lastShownToolTip();
+
+// The tooltip of a toolbar's button, asked of the bar's owner as hovering asks for it; empty
+// when the bar shows no tooltips or its owner gives none. The toolbar's unit answers it.
+CString toolBarToolTip(HWND bar, UINT id);
 
 } // namespace platform::ui
