@@ -21,7 +21,10 @@ struct TaskCounters
 {
     std::string name; // the thread's name (comm)
     double cpuMs = 0;
-    long switches = 0;
+    long voluntary = 0;   // the thread waited
+    long involuntary = 0; // the scheduler took the CPU away
+
+    long switches() const { return voluntary + involuntary; }
 };
 
 // By thread id.
@@ -37,10 +40,8 @@ inline TaskCounters readTask(const std::filesystem::path& task)
     std::ifstream status(task / "status");
     for (std::string line; std::getline(status, line);)
     {
-        long count = 0;
-        if (std::sscanf(line.c_str(), "voluntary_ctxt_switches: %ld", &count) == 1 ||
-            std::sscanf(line.c_str(), "nonvoluntary_ctxt_switches: %ld", &count) == 1)
-            counters.switches += count;
+        std::sscanf(line.c_str(), "voluntary_ctxt_switches: %ld", &counters.voluntary);
+        std::sscanf(line.c_str(), "nonvoluntary_ctxt_switches: %ld", &counters.involuntary);
     }
     return counters;
 }
@@ -64,7 +65,8 @@ inline ProcessCounters costsBetween(const ProcessCounters& before, const Process
     {
         const auto then = before.find(tid);
         const TaskCounters start = then != before.end() ? then->second : TaskCounters{};
-        costs[tid] = {now.name, now.cpuMs - start.cpuMs, now.switches - start.switches};
+        costs[tid] = {now.name, now.cpuMs - start.cpuMs, now.voluntary - start.voluntary,
+                      now.involuntary - start.involuntary};
     }
     return costs;
 }
@@ -75,7 +77,8 @@ inline TaskCounters total(const ProcessCounters& costs)
     for (const auto& [tid, cost] : costs)
     {
         sum.cpuMs += cost.cpuMs;
-        sum.switches += cost.switches;
+        sum.voluntary += cost.voluntary;
+        sum.involuntary += cost.involuntary;
     }
     return sum;
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/Message.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -181,6 +182,28 @@ DWORD idleWaitMs(HANDLE port)
     return platform::countsLineErrors(port) ? ErrorCheckPeriodMs : INFINITE;
 }
 
+// A poll period from the last start() on.
+class QuietPeriod
+{
+public:
+    void start() { m_end = Clock::now() + std::chrono::milliseconds(PollPeriodMs); }
+
+    // Waits for the stop event until the period has ended: WAIT_OBJECT_0 when it was signalled,
+    // else `ready`.
+    DWORD waitOut(HANDLE stopEvent, DWORD ready) const
+    {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(m_end - Clock::now());
+        if (left.count() <= 0)
+            return ready;
+        const DWORD woke = WaitForSingleObject(stopEvent, static_cast<DWORD>(left.count()));
+        return woke == WAIT_OBJECT_0 ? woke : ready;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point m_end;
+};
+
 } // namespace
 
 DWORD Thread_CheckRead(void* object)
@@ -189,6 +212,10 @@ DWORD Thread_CheckRead(void* object)
     trace("Thread_CheckRead %d Running..", port->GetCurThreadId());
     bool deviceLost = false;
     DWORD woke = WAIT_TIMEOUT;
+    // The next pass after a notification of data, or after a wake with nothing to tell, comes no
+    // sooner than a poll period later: bytes that stay queued are told every poll period, and a
+    // line that stays ready cannot make the thread spin.
+    QuietPeriod quiet;
     do
     {
         DWORD errors = 0;
@@ -201,16 +228,17 @@ DWORD Thread_CheckRead(void* object)
         else if (lineError)
             port->NotifyParent(WM_COMPORT_NOTIFY, COMPORT_NOTIFY_ERROR, port->GetComPortNumber());
         deviceLost = !answered;
-        // Bytes that stay queued are told again after a poll period, and so is a port that
-        // woke the thread with nothing to tell, so that a line which stays ready cannot make
-        // it spin. A port that has gone is ready for ever: it is only asked again.
         const bool emptyWake = woke == PortReady && status.cbInQue == 0 && !lineError;
         if (status.cbInQue > 0 || emptyWake)
-            woke = WaitForSingleObject(port->GetThreadExitHandle(), PollPeriodMs);
-        else if (deviceLost)
+            quiet.start();
+        // A port that has gone is ready for ever: it is only asked again. Otherwise the thread
+        // sleeps until the port is ready: the handler has nearly always read what was queued.
+        if (deviceLost)
             woke = WaitForSingleObject(port->GetThreadExitHandle(), ErrorCheckPeriodMs);
         else
             woke = waitForPortOrStop(*port, idleWaitMs(port->GetComHandle()));
+        if (woke == PortReady)
+            woke = quiet.waitOut(port->GetThreadExitHandle(), PortReady);
     } while (woke != WAIT_OBJECT_0);
     trace("Thread_CheckRead %d Stop and Exit..", port->GetCurThreadId());
     return 1;

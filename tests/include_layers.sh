@@ -76,10 +76,12 @@ check_ours() {
     fi
 }
 
+# poll_bench's floor is a plain Qt program, of none of the layers.
 check_system() {
     local file=$1 where=$2 header=$3 text=$4
     if is_qt_header "$header" &&
-        ! is_under "$file" platform/ui/ platform/testing/ tests/platform/ui/ tests/platform/testing/; then
+        ! is_under "$file" platform/ui/ platform/testing/ tests/platform/ui/ tests/platform/testing/ \
+            bench/poll_floor.cpp; then
         fail "$where" "$text" "Qt headers belong in platform/ui and platform/testing alone"
     fi
 }

@@ -1,8 +1,9 @@
 #include "platform/profile/FileNameCase.h"
 
+#include "platform/profile/WholeFile.h"
+
 #include <cerrno>
 #include <dirent.h>
-#include <optional>
 #include <strings.h>
 #include <sys/stat.h>
 
@@ -57,6 +58,16 @@ std::string pathIgnoringCase(const std::string& path)
         return path;
     const auto spelling = Folder(folder.empty() ? "." : folder).firstNameLike(name);
     return spelling ? folder + *spelling : path;
+}
+
+std::optional<std::string> readWholeFileIgnoringCase(const std::string& path)
+{
+    bool missing = false;
+    std::optional<std::string> bytes = readWholeFile(path, &missing);
+    if (!missing)
+        return bytes;
+    const std::string spelling = pathIgnoringCase(path);
+    return spelling == path ? bytes : readWholeFile(spelling);
 }
 
 } // namespace platform

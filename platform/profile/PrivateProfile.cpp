@@ -1,9 +1,9 @@
 #include "platform/profile/PrivateProfile.h"
 
 #include "platform/profile/FileNameCase.h"
+#include "platform/profile/KeptAnsi.h"
 #include "platform/profile/ProfileText.h"
 #include "platform/profile/WholeFile.h"
-#include "platform/system/Ansi.h"
 #include "platform/system/LastError.h"
 
 #include <algorithm>
@@ -13,12 +13,18 @@
 namespace
 {
 
+const std::string& ansiPath(const wchar_t* path)
+{
+    thread_local platform::KeptAnsi kept;
+    return kept.of(path);
+}
+
 std::optional<CString> valueOf(const wchar_t* section, const wchar_t* key, const wchar_t* path,
                                std::size_t count)
 {
     if (section == nullptr || key == nullptr || path == nullptr)
         return std::nullopt;
-    const auto bytes = platform::readWholeFile(platform::pathIgnoringCase(toAnsi(path)));
+    const auto bytes = platform::readWholeFileIgnoringCase(ansiPath(path));
     if (!bytes)
         return std::nullopt;
     return platform::ProfileText(*bytes).value(section, key, count);
@@ -52,7 +58,7 @@ int WritePrivateProfileStringW(const wchar_t* section, const wchar_t* key, const
 {
     if (section == nullptr || key == nullptr || value == nullptr || path == nullptr)
         return failedWrite(EINVAL);
-    const std::string file = platform::pathIgnoringCase(toAnsi(path));
+    const std::string file = platform::pathIgnoringCase(ansiPath(path));
     const auto bytes = platform::readWholeFile(file);
     if (!bytes)
         return failedWrite(errno);

@@ -1,5 +1,6 @@
 #include "platform/profile/ProfileText.h"
 
+#include "platform/profile/KeptAnsi.h"
 #include "platform/system/Ansi.h"
 
 #include <algorithm>
@@ -98,17 +99,31 @@ CString wideOf(std::string_view ansi, std::size_t count)
     return text;
 }
 
-// Sections, keys and values in the file's own code units.
-template <class Char> std::basic_string<Char> inUnits(std::wstring_view text);
+// Sections, keys and values in the file's own code units; a conversion into the ANSI code page
+// is kept for the next text of its kind.
+template <class Char> std::basic_string<Char> inUnits(std::wstring_view text, KeptAnsi& kept);
 
-template <> std::string inUnits<char>(std::wstring_view text)
+template <> std::string inUnits<char>(std::wstring_view text, KeptAnsi& kept)
 {
-    return toAnsi(text);
+    return kept.of(text);
 }
 
-template <> std::u16string inUnits<char16_t>(std::wstring_view text)
+template <> std::u16string inUnits<char16_t>(std::wstring_view text, KeptAnsi&)
 {
     return utf16Of(text);
+}
+
+// The last section and key, of reads and of writes.
+struct KeptNames
+{
+    KeptAnsi section;
+    KeptAnsi key;
+};
+
+KeptNames& keptNames()
+{
+    thread_local KeptNames names;
+    return names;
 }
 
 template <class Char> std::basic_string_view<Char> upToNul(std::basic_string_view<Char> value)
@@ -151,7 +166,9 @@ std::optional<CString> ProfileText::value(std::wstring_view section, std::wstrin
         [&](const auto& text) -> std::optional<CString>
         {
             using Char = UnitOf<decltype(text)>;
-            const auto value = text.value(inUnits<Char>(section), inUnits<Char>(key));
+            KeptNames& kept = keptNames();
+            const auto value =
+                text.value(inUnits<Char>(section, kept.section), inUnits<Char>(key, kept.key));
             if (!value)
                 return std::nullopt;
             return wideOf(upToNul(*value), count);
@@ -166,7 +183,10 @@ bool ProfileText::setValue(std::wstring_view section, std::wstring_view key,
         [&](auto& text)
         {
             using Char = UnitOf<decltype(text)>;
-            return text.setValue(inUnits<Char>(section), inUnits<Char>(key), inUnits<Char>(value));
+            KeptNames& kept = keptNames();
+            KeptAnsi valueInAnsi;
+            return text.setValue(inUnits<Char>(section, kept.section), inUnits<Char>(key, kept.key),
+                                 inUnits<Char>(value, valueInAnsi));
         },
         m_text);
 }

@@ -247,12 +247,15 @@ bool isReadOnly(const std::string& path, const struct stat& info)
 
 } // namespace
 
-std::optional<std::string> readWholeFile(const std::string& path)
+std::optional<std::string> readWholeFile(const std::string& path, bool* missing)
 {
     // Non-blocking, so that a pipe in the file's place cannot stop the program.
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    const bool absent = !file.valid() && (errno == ENOENT || errno == ENOTDIR);
+    if (missing != nullptr)
+        *missing = absent;
     if (!file.valid())
-        return errno == ENOENT || errno == ENOTDIR ? std::optional<std::string>("") : std::nullopt;
+        return absent ? std::optional<std::string>("") : std::nullopt;
     struct stat info;
     if (::fstat(file.get(), &info) != 0)
         return std::nullopt;

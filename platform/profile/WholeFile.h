@@ -7,9 +7,10 @@
 namespace platform
 {
 
-// The whole content of a regular file; a file that does not exist reads as empty, and nullopt
-// means it exists (or may exist) but could not be read, with errno telling why.
-std::optional<std::string> readWholeFile(const std::string& path);
+// The whole content of a regular file; a file that does not exist reads as empty, and sets
+// *missing when it is given, and nullopt means it exists (or may exist) but could not be read,
+// with errno telling why.
+std::optional<std::string> readWholeFile(const std::string& path, bool* missing = nullptr);
 
 // Replaces the file's content. A plain file is replaced at once: the bytes go to a new file in
 // the same folder, which is then renamed over the old one, so a reader or a crash never sees

@@ -70,11 +70,18 @@ bool deadlinePassed(const Deadline& deadline)
     return deadline && Clock::now() >= *deadline;
 }
 
-// A write is done when its bytes have left on the line, or when the time-out ends it.
-void waitUntilSent(int fd, const Deadline& deadline)
+// A write is done when its bytes have left on the line, or when the time-out ends it; true
+// when they have left.
+bool waitUntilSent(int fd, const Deadline& deadline)
 {
-    while (outputPending(fd) && !deadlinePassed(deadline))
+    for (;;)
+    {
+        if (!outputPending(fd))
+            return true;
+        if (deadlinePassed(deadline))
+            return false;
         usleep(1000);
+    }
 }
 
 // Tells the debug output why the call failed, when it did; gives ok back.
@@ -168,9 +175,23 @@ bool TtySerialDevice::purge(std::uint32_t flags)
         ok = traced(tcflush(m_fd, TCIFLUSH) == 0, "tcflush(TCIFLUSH)") && ok;
     // Only what is still queued on our side is discarded: on a pseudo-terminal TCOFLUSH would
     // also drop a whole frame that has left but that the far end has not read yet.
-    if ((flags & PURGE_TXCLEAR) != 0 && outputPending(m_fd))
+    if ((flags & PURGE_TXCLEAR) != 0 && outputMayBePending() && outputPending(m_fd))
         ok = traced(tcflush(m_fd, TCOFLUSH) == 0, "tcflush(TCOFLUSH)") && ok;
     return ok;
+}
+
+// Only this open writes to the line: once a write has seen its bytes leave, nothing is queued
+// for output until the next write.
+bool TtySerialDevice::outputMayBePending() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_outputMayBePending;
+}
+
+void TtySerialDevice::noteOutputPending(bool pending)
+{
+    std::lock_guard lock(m_mutex);
+    m_outputMayBePending = pending;
 }
 
 bool TtySerialDevice::setEventMask(std::uint32_t)
@@ -297,6 +318,16 @@ bool TtySerialDevice::read(void* buffer, std::uint32_t length, std::uint32_t& co
     count = 0;
     if (length == 0)
         return true;
+    // What is queued is taken at once. Only a line with nothing queued is polled: to wait for
+    // bytes up to the time-out, and to tell one that has hung up, whose read also gives 0.
+    const ssize_t queued = ::read(m_fd, buffer, length);
+    if (queued > 0)
+    {
+        count = static_cast<std::uint32_t>(queued);
+        return true;
+    }
+    if (queued < 0 && errno != EAGAIN && errno != EINTR)
+        return traced(false, "read");
     const COMMTIMEOUTS limits = timeouts();
     Deadline deadline =
         deadlineAfter(limits.ReadTotalTimeoutMultiplier, limits.ReadTotalTimeoutConstant, length);
@@ -325,6 +356,7 @@ bool TtySerialDevice::write(const void* buffer, std::uint32_t length, std::uint3
     const Deadline deadline =
         deadlineAfter(limits.WriteTotalTimeoutMultiplier, limits.WriteTotalTimeoutConstant, length);
     const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+    noteOutputPending(true);
     while (count < length)
     {
         const ssize_t result = ::write(m_fd, bytes + count, length - count);
@@ -345,7 +377,7 @@ bool TtySerialDevice::write(const void* buffer, std::uint32_t length, std::uint3
         if ((p.revents & POLLOUT) == 0)
             return true; // the time-out cut the write short
     }
-    waitUntilSent(m_fd, deadline);
+    noteOutputPending(!waitUntilSent(m_fd, deadline));
     return true;
 }
 

@@ -44,6 +44,8 @@ private:
     TtySerialDevice(int fd, std::string path);
     std::uint32_t lineErrorsSinceLastQuery();
     COMMTIMEOUTS timeouts() const;
+    bool outputMayBePending() const;
+    void noteOutputPending(bool pending);
 
     // Tells the debug output why a call on the device failed; gives ok back.
     bool traced(bool ok, const char* call) const;
@@ -56,9 +58,10 @@ private:
     COMMTIMEOUTS m_timeouts;
     bool m_rtsRaised = true; // as the driver leaves it at open
     ErrorCounts m_lastCounts;
-    bool m_countsKept = true;    // false once the driver said it keeps none
-    bool m_countsFailed = false; // the last query of the counts failed, and was told
-    bool m_gone = false;         // the last query of the queue failed, and was told
+    bool m_countsKept = true;         // false once the driver said it keeps none
+    bool m_countsFailed = false;      // the last query of the counts failed, and was told
+    bool m_gone = false;              // the last query of the queue failed, and was told
+    bool m_outputMayBePending = true; // false once a write has seen its bytes leave
 };
 
 } // namespace platform

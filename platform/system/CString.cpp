@@ -2,29 +2,36 @@
 
 #include <cstdarg>
 #include <cwchar>
+#include <iterator>
 #include <vector>
 
 void CString::Format(const wchar_t* format, ...)
 {
-    std::vector<wchar_t> buffer(256);
+    // Nearly every text fits on the stack: a status report formats a score of them.
+    wchar_t onStack[256];
+    std::vector<wchar_t> onHeap;
+    wchar_t* buffer = onStack;
+    std::size_t size = std::size(onStack);
     for (;;)
     {
         va_list args;
         va_start(args, format);
-        const int written = std::vswprintf(buffer.data(), buffer.size(), format, args);
+        const int written = std::vswprintf(buffer, size, format, args);
         va_end(args);
         if (written >= 0)
         {
-            assign(buffer.data(), static_cast<size_t>(written));
+            assign(buffer, static_cast<size_t>(written));
             return;
         }
         // vswprintf gives no length when the buffer is short; an absurd size is a bad format.
-        if (buffer.size() >= (1u << 20))
+        if (size >= (1u << 20))
         {
             clear();
             return;
         }
-        buffer.resize(buffer.size() * 4);
+        size *= 4;
+        onHeap.resize(size);
+        buffer = onHeap.data();
     }
 }
 

@@ -19,6 +19,15 @@ std::string withSeparator(std::string folder)
     return folder;
 }
 
+std::string executableFolder()
+{
+    std::error_code error;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return "./";
+    return withSeparator(exe.parent_path().string());
+}
+
 } // namespace
 
 std::string programFolder()
@@ -28,11 +37,10 @@ std::string programFolder()
         if (g_override)
             return *g_override;
     }
-    std::error_code error;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error)
-        return "./";
-    return withSeparator(exe.parent_path().string());
+    // cfg.ini and the log are found through it at every report; the folder cannot change while
+    // the program runs.
+    static const std::string folder = executableFolder();
+    return folder;
 }
 
 void setProgramFolderForTesting(std::optional<std::string> folder)

@@ -2,6 +2,7 @@
 
 #include "platform/ui/CWnd.h"
 #include "platform/ui/detail/GdiObjects.h"
+#include "platform/ui/detail/Repaint.h"
 #include "platform/ui/detail/WindowState.h"
 
 #include <QFontMetrics>
@@ -384,10 +385,8 @@ CPaintDC::CPaintDC(CWnd* pWnd) : m_hWnd(pWnd != nullptr ? pWnd->m_hWnd : 0)
     if (window == nullptr)
         return;
     m_ps.rcPaint = RECT{0, 0, window->surface.width(), window->surface.height()};
-    window->needsPaint = false;
-    if (!window->needsErase)
+    if (!platform::ui::beginPaint(window))
         return;
-    window->needsErase = false;
     m_ps.fErase =
         ::SendMessage(m_hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(this), 0) == 0 ? TRUE : FALSE;
 }

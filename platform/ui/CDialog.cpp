@@ -4,6 +4,7 @@
 #include "platform/ui/detail/ControlKinds.h"
 #include "platform/ui/detail/DialogBuilder.h"
 #include "platform/ui/detail/KeyboardState.h"
+#include "platform/ui/detail/Repaint.h"
 #include "platform/ui/detail/Widgets.h"
 #include "platform/ui/detail/WindowState.h"
 

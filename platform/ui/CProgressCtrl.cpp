@@ -1,23 +1,11 @@
 #include "platform/ui/CProgressCtrl.h"
 
+#include "platform/ui/detail/Repaint.h"
 #include "platform/ui/detail/WindowState.h"
 
 #include <QProgressBar>
 
 #include <algorithm>
-
-namespace
-{
-
-// A bar that paints itself shows each change through its own WM_PAINT.
-void changed(HWND hwnd)
-{
-    platform::ui::WindowState* state = platform::ui::stateOf(hwnd);
-    if (state != nullptr && state->paintsItself)
-        platform::ui::invalidate(state, true);
-}
-
-} // namespace
 
 BEGIN_MESSAGE_MAP(CProgressCtrl, CWnd)
 END_MESSAGE_MAP()
@@ -35,7 +23,7 @@ void CProgressCtrl::SetRange32(int nLower, int nUpper)
         bar->setRange(nLower, nUpper);
         // Qt forgets a position outside the new range; the platform keeps the nearer end.
         bar->setValue(std::clamp(position, bar->minimum(), bar->maximum()));
-        changed(m_hWnd);
+        platform::ui::progressChanged(platform::ui::stateOf(m_hWnd));
     }
 }
 
@@ -52,12 +40,8 @@ int CProgressCtrl::SetPos(int nPos)
     if (bar == nullptr)
         return 0;
     const int previous = bar->value();
-    const int position = std::clamp(nPos, bar->minimum(), bar->maximum());
-    // The bar shows nothing new at the position it holds.
-    if (position == previous)
-        return previous;
-    bar->setValue(position);
-    changed(m_hWnd);
+    platform::ui::showPosition(platform::ui::stateOf(m_hWnd), bar,
+                               std::clamp(nPos, bar->minimum(), bar->maximum()));
     return previous;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/ui/CStatic.h"
 
 #include "platform/ui/detail/GdiObjects.h"
+#include "platform/ui/detail/Repaint.h"
 #include "platform/ui/detail/WindowState.h"
 
 #include <QLabel>
@@ -18,16 +19,14 @@ HBITMAP CStatic::SetBitmap(HBITMAP hBitmap)
     state->shownBitmap = hBitmap;
     if (hBitmap == nullptr)
     {
+        state->shownPixmapKey = 0;
         label->clear();
         return previous;
     }
     const QPixmap& pixmap = platform::bitmapObject(hBitmap)->pixmap();
-    // A lamp set again to what it shows is not drawn again.
-    if (label->pixmap().cacheKey() == pixmap.cacheKey())
-        return previous;
-    label->setPixmap(pixmap);
     // A picture control takes the size of its bitmap.
-    label->resize(pixmap.size());
+    if (platform::ui::showPicture(state, label, pixmap))
+        label->resize(pixmap.size());
     return previous;
 }
 

@@ -130,12 +130,21 @@ int CToolBar::BarHeight() const
 
 CString CToolBar::RequestToolTipText(UINT nID)
 {
-    const platform::ui::WindowState* state = platform::ui::stateOf(m_hWnd);
-    if (state == nullptr || (m_dwBarStyle & CBRS_TOOLTIPS) == 0 || nID == ID_SEPARATOR)
+    return platform::ui::toolBarToolTip(m_hWnd, nID);
+}
+
+namespace platform::ui
+{
+
+// The bar's style is the one it was created with.
+CString toolBarToolTip(HWND bar, UINT id)
+{
+    const WindowState* state = stateOf(bar);
+    if (state == nullptr || (state->styles & CBRS_TOOLTIPS) == 0 || id == ID_SEPARATOR)
         return CString();
     TOOLTIPTEXTW request;
     request.hdr.hwndFrom = 0;
-    request.hdr.idFrom = nID;
+    request.hdr.idFrom = id;
     request.hdr.code = TTN_NEEDTEXTW;
     // The tooltip control has id 0.
     ::SendMessage(state->parent, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&request));
@@ -143,6 +152,8 @@ CString CToolBar::RequestToolTipText(UINT nID)
         return CString(request.lpszText);
     return CString(request.szText, wcsnlen(request.szText, std::size(request.szText)));
 }
+
+} // namespace platform::ui
 
 // The buttons as widgets: a separator is a gap; the n-th other button shows image n of the
 // image list and its text below it.

@@ -6,6 +6,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/detail/ControlKinds.h"
 #include "platform/ui/detail/GdiObjects.h"
+#include "platform/ui/detail/Repaint.h"
 #include "platform/ui/detail/Widgets.h"
 #include "platform/ui/detail/WindowState.h"
 
@@ -23,6 +24,7 @@
 #include <vector>
 
 using platform::ui::clientArea;
+using platform::ui::ShownAtOnce;
 using platform::ui::stateOf;
 using platform::ui::WindowKind;
 using platform::ui::WindowState;
@@ -68,66 +70,6 @@ QAbstractButton* checkButtonOf(const WindowState* state)
 {
     return platform::ui::kindOf(state).hasCheck ? buttonOf(state) : nullptr;
 }
-
-// What a control shows of the state that the program sets.
-struct ControlLook
-{
-    QString text;
-    bool checked = false;
-    bool enabled = false;
-    bool operator==(const ControlLook&) const = default;
-};
-
-ControlLook lookOf(const WindowState* control)
-{
-    ControlLook look;
-    if (const auto textOf = platform::ui::kindOf(control).text)
-        look.text = textOf(control->client);
-    if (const QAbstractButton* check = checkButtonOf(control))
-        look.checked = check->isChecked();
-    look.enabled = control->client->isEnabled();
-    return look;
-}
-
-// A visible control shows the program's change of its text, check or enable state on the
-// screen before the call returns, as a native control draws itself inside the call, so that a
-// caption set before a plain sleep shows during it. A change made again inside one shows once,
-// when the outermost one returns; an edit's text corrected pass after pass by its own change
-// handler shows when the passes end.
-class ShownAtOnce
-{
-public:
-    explicit ShownAtOnce(const WindowState* control)
-        : m_hwnd(control->hwnd), m_before(lookOf(control)),
-          m_outermost(std::find(changing().begin(), changing().end(), m_hwnd) == changing().end() &&
-                      !platform::ui::isCorrectingItself(control))
-    {
-        changing().push_back(m_hwnd);
-    }
-
-    ~ShownAtOnce()
-    {
-        changing().pop_back();
-        const WindowState* control = stateOf(m_hwnd);
-        if (m_outermost && control != nullptr && control->client && control->client->isVisible() &&
-            !(lookOf(control) == m_before))
-            control->client->repaint();
-    }
-
-    ShownAtOnce(const ShownAtOnce&) = delete;
-    ShownAtOnce& operator=(const ShownAtOnce&) = delete;
-
-private:
-    static std::vector<HWND>& changing()
-    {
-        static std::vector<HWND> controls;
-        return controls;
-    }
-
-    HWND m_hwnd;
-    ControlLook m_before;
-    bool m_outermost;
-};
 
 // The platform's leading-number reading of a control's text.
 bool readLeadingInteger(const CString& text, bool allowSign, long long& value)
@@ -355,11 +297,11 @@ void CWnd::SetWindowText(const CString& text)
     }
     if (state->kind != WindowKind::Control)
         return;
-    if (const auto setText = platform::ui::kindOf(state).setText)
-    {
-        const ShownAtOnce shown(state);
-        setText(state, value);
-    }
+    const auto setText = platform::ui::kindOf(state).setText;
+    if (setText == nullptr || platform::ui::showsTextAlready(state, value))
+        return;
+    const ShownAtOnce shown(state);
+    setText(state, value);
 }
 
 void CWnd::GetWindowText(CString& text) const
@@ -381,16 +323,8 @@ void CWnd::GetWindowText(CString& text) const
 
 CWnd* CWnd::GetDlgItem(int nID) const
 {
-    const WindowState* state = stateOf(m_hWnd);
-    if (state == nullptr)
-        return nullptr;
-    for (const HWND child : state->children)
-    {
-        const WindowState* childState = stateOf(child);
-        if (childState != nullptr && childState->id == nID)
-            return childState->object;
-    }
-    return nullptr;
+    const WindowState* child = platform::ui::childWithId(stateOf(m_hWnd), nID);
+    return child != nullptr ? child->object : nullptr;
 }
 
 int CWnd::GetDlgCtrlID() const

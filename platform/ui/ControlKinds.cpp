@@ -7,6 +7,7 @@
 #include "platform/ui/CStatic.h"
 #include "platform/ui/CTabCtrl.h"
 #include "platform/ui/detail/GdiObjects.h"
+#include "platform/ui/detail/Repaint.h"
 #include "platform/ui/detail/Widgets.h"
 #include "platform/ui/detail/WindowState.h"
 

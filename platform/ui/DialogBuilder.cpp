@@ -2,6 +2,7 @@
 
 #include "platform/ui/CWnd.h"
 #include "platform/ui/detail/ControlKinds.h"
+#include "platform/ui/detail/Repaint.h"
 #include "platform/ui/detail/Widgets.h"
 
 #include <cmath>

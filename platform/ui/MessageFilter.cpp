@@ -5,6 +5,7 @@
 #include "platform/system/Clock.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/detail/KeyboardState.h"
+#include "platform/ui/detail/Repaint.h"
 #include "platform/ui/detail/WindowState.h"
 
 #include <QApplication>

@@ -1,7 +1,6 @@
 #include "platform/ui/detail/Widgets.h"
 
-#include "platform/system/CString.h"
-#include "platform/ui/CToolBar.h"
+#include "platform/ui/CWnd.h"
 #include "platform/ui/PlatformConstants.h"
 #include "platform/ui/detail/ControlKinds.h"
 #include "platform/ui/detail/WindowState.h"
@@ -16,9 +15,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QProxyStyle>
-#include <QRawFont>
 #include <QStyleOptionProgressBar>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
@@ -35,18 +32,6 @@ QString& lastShownToolTip()
 {
     static QString text;
     return text;
-}
-
-void paintSurface(QWidget* widget, HWND hwnd, const QRegion& region)
-{
-    QPainter painter(widget);
-    const WindowState* state = stateOf(hwnd);
-    const QPoint client = state != nullptr ? clientArea(state).topLeft() : QPoint();
-    for (const QRect& rect : region)
-        if (state != nullptr && !state->surface.isNull())
-            painter.drawImage(rect.topLeft(), state->surface, rect.translated(-client));
-        else
-            painter.fillRect(rect, windowBackground());
 }
 
 namespace
@@ -70,28 +55,6 @@ public:
                                             : QProxyStyle::pixelMetric(metric, option, widget);
     }
 };
-
-// The characters of a text that the font's first family draws as nothing (WenQuanYi's ℃),
-// each as a run to be drawn from the next stand-in families.
-QList<QTextLayout::FormatRange> blankGlyphRuns(const QString& text, const QFont& font)
-{
-    const QRawFont drawn = QRawFont::fromFont(font);
-    QFont next = font;
-    next.setFamilies(standInFamilies().mid(1));
-    QTextCharFormat fallback;
-    fallback.setFont(next);
-    QList<QTextLayout::FormatRange> runs;
-    for (int i = 0; i < text.size(); ++i)
-    {
-        const QChar character = text.at(i);
-        if (character.isSpace() || character.isSurrogate())
-            continue;
-        const quint32 glyph = drawn.glyphIndexesForString(QString(character)).value(0);
-        if (glyph != 0 && drawn.pathForGlyph(glyph).isEmpty())
-            runs.push_back({i, 1, fallback});
-    }
-    return runs;
-}
 
 LPARAM sizeParam(QSize size)
 {
@@ -245,20 +208,9 @@ StaticLabel::StaticLabel(QWidget* parent) : QLabel(parent)
     setMouseTracking(true);
 }
 
-const QList<QTextLayout::FormatRange>& StaticLabel::blankRuns()
-{
-    if (m_runsText != text() || m_runsFont != font())
-    {
-        m_runsText = text();
-        m_runsFont = font();
-        m_runs = blankGlyphRuns(m_runsText, m_runsFont);
-    }
-    return m_runs;
-}
-
 void StaticLabel::paintEvent(QPaintEvent* event)
 {
-    const QList<QTextLayout::FormatRange>& runs = blankRuns();
+    const QList<QTextLayout::FormatRange>& runs = m_blankRuns.of(text(), font());
     if (!pixmap().isNull() || runs.isEmpty())
         return QLabel::paintEvent(event);
     // Laid out as Qt lays out the label's plain text, with the runs in their own family.
@@ -335,11 +287,10 @@ void LineEdit::setTextFromProgram(const QString& text)
     // The limit holds for the user only: the program's text goes in whole.
     if (text.size() > maxLength())
         setMaxLength(static_cast<int>(text.size()));
-    // While the parent corrects the text pass after pass, the passes are not laid out for
-    // display: that costs time in proportion to the text's length, and a long paste takes as
-    // many passes as it has characters. The loop shows the text that stands when it ends.
+    // A text set while the parent handles this edit's EN_CHANGE is a correction pass; a long
+    // paste takes as many of them as it has characters.
     if (m_notifying)
-        setEchoMode(QLineEdit::NoEcho);
+        correctionPassBegins(this);
     const int before = m_changeNotifications;
     setText(text);
     // The platform notifies a set text even when it equals the old one.
@@ -370,13 +321,7 @@ void LineEdit::notifyChange()
     }
     m_pendingNotifications = 0;
     m_notifying = false;
-    setEchoMode(QLineEdit::Normal);
-}
-
-bool isCorrectingItself(const WindowState* control)
-{
-    const auto* edit = dynamic_cast<const LineEdit*>(control->client.data());
-    return edit != nullptr && edit->isNotifying();
+    correctionPassesEnded(this);
 }
 
 void LineEdit::pasteFirstLine(QClipboard::Mode mode)
@@ -643,9 +588,7 @@ bool ToolBarButton::event(QEvent* event)
 {
     if (event->type() != QEvent::ToolTip)
         return QToolButton::event(event);
-    auto* bar = dynamic_cast<CToolBar*>(CWnd::FromHandle(m_bar));
-    const QString text =
-        bar != nullptr ? QString::fromStdWString(bar->RequestToolTipText(m_id)) : QString();
+    const QString text = QString::fromStdWString(toolBarToolTip(m_bar, m_id));
     lastShownToolTip() = text;
     if (text.isEmpty())
     {

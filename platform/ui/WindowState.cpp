@@ -1,18 +1,16 @@
 #include "platform/ui/detail/WindowState.h"
 
-#include "platform/ui/CDC.h"
 #include "platform/ui/CGdiObject.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/PlatformConstants.h"
-#include "platform/ui/detail/ControlKinds.h"
+#include "platform/ui/detail/Repaint.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFont>
 #include <QHash>
-#include <QLabel>
 #include <QPainter>
 #include <QTimerEvent>
 
@@ -36,31 +34,6 @@ QHash<const QWidget*, HWND>& widgetWindows()
 {
     static QHash<const QWidget*, HWND> instance;
     return instance;
-}
-
-// After a window's WM_PAINT: a handler that did not begin painting leaves the window valid all
-// the same, so that one invalidation gives one WM_PAINT. As on the platform, the controls of
-// an invalidated window are repainted after it, each with its own paint message.
-void afterPaintMessage(HWND hwnd)
-{
-    WindowState* state = stateOf(hwnd);
-    if (state == nullptr)
-        return;
-    state->needsPaint = false;
-    state->surfaceDrawn = false;
-    if (state->client)
-        state->client->update();
-}
-
-// The window and every window inside it.
-template <typename Visit> void forEachInTree(HWND hwnd, const Visit& visit)
-{
-    WindowState* state = stateOf(hwnd);
-    if (state == nullptr)
-        return;
-    visit(state);
-    for (const HWND child : state->children)
-        forEachInTree(child, visit);
 }
 
 const QEvent::Type PaintRequestType = static_cast<QEvent::Type>(QEvent::registerEventType());
@@ -115,7 +88,7 @@ protected:
     void customEvent(QEvent* event) override
     {
         if (event->type() == PaintRequestType)
-            deliverPaint(static_cast<PaintRequest*>(event)->hwnd);
+            deliverQueuedPaint(static_cast<PaintRequest*>(event)->hwnd);
         else if (event->type() == RetireType)
             m_retired.clear();
     }
@@ -133,21 +106,6 @@ protected:
     }
 
 private:
-    static void deliverPaint(HWND hwnd)
-    {
-        WindowState* state = stateOf(hwnd);
-        if (state == nullptr)
-            return;
-        state->paintQueued = false;
-        if (!state->needsPaint)
-            return;
-        MSG msg;
-        msg.hwnd = hwnd;
-        msg.message = WM_PAINT;
-        translateAndDispatch(msg, true);
-        afterPaintMessage(hwnd);
-    }
-
     std::unordered_map<int, TimerBinding> m_timers;
     std::vector<std::unique_ptr<WindowState>> m_retired;
 };
@@ -275,6 +233,28 @@ WindowState* topLevelOf(WindowState* state)
     return state;
 }
 
+WindowState* childWithId(WindowState* parent, int id)
+{
+    if (parent == nullptr)
+        return nullptr;
+    WindowState::ChildIds& index = parent->childIds;
+    // Children are only ever added at the end: a child found that still exists is still the
+    // first of its id.
+    const auto found = index.firstOfId.find(id);
+    if (found != index.firstOfId.end())
+        if (WindowState* child = stateOf(found->second))
+            return child;
+    if (index.madeFrom == parent->children)
+        return nullptr;
+    index.madeFrom = parent->children;
+    index.firstOfId.clear();
+    for (const HWND child : parent->children)
+        if (const WindowState* state = stateOf(child))
+            index.firstOfId.emplace(state->id, child);
+    const auto made = index.firstOfId.find(id);
+    return made != index.firstOfId.end() ? stateOf(made->second) : nullptr;
+}
+
 void destroyWindowTree(HWND hwnd)
 {
     WindowState* state = stateOf(hwnd);
@@ -338,37 +318,13 @@ void notifyParent(WindowState* control, UINT code)
                   static_cast<LPARAM>(control->hwnd));
 }
 
-void invalidate(WindowState* state, bool erase)
+bool queuePaintRequest(HWND hwnd)
 {
-    if (state == nullptr)
-        return;
-    const bool surfaceWindow = state->kind == WindowKind::Dialog || state->paintsItself;
-    if (!surfaceWindow)
-    {
-        if (state->client)
-            state->client->update();
-        return;
-    }
-    state->needsPaint = true;
-    if (erase)
-        state->needsErase = true;
-    if (!state->paintQueued)
-    {
-        if (LayerDispatcher* d = dispatcher())
-        {
-            state->paintQueued = true;
-            d->queuePaint(state->hwnd);
-        }
-    }
-}
-
-void updateNow(WindowState* state)
-{
-    if (state == nullptr || !state->needsPaint)
-        return;
-    const HWND hwnd = state->hwnd;
-    ::SendMessage(hwnd, WM_PAINT, 0, 0);
-    afterPaintMessage(hwnd);
+    LayerDispatcher* d = dispatcher();
+    if (d == nullptr)
+        return false;
+    d->queuePaint(hwnd);
+    return true;
 }
 
 QRect clientArea(const WindowState* state)
@@ -397,44 +353,6 @@ void fitSurface(WindowState* state)
     state->surface = std::move(grown);
 }
 
-void showSurface(WindowState* state, const QRect& changed)
-{
-    if (state == nullptr || !state->client)
-        return;
-    // A hidden window's controls paint anew when it is shown.
-    state->surfaceDrawn = state->client->isVisible();
-    state->client->update(changed.translated(clientArea(state).topLeft()));
-}
-
-bool repaintsOverDrawnSurface(const WindowState* control)
-{
-    for (const WindowState* under = stateOf(control->parent); under != nullptr;
-         under = under->isTopLevel() ? nullptr : stateOf(under->parent))
-        if (under->showingDrawnSurface)
-            return true;
-    return false;
-}
-
-DrawnSurfacesShown::DrawnSurfacesShown(HWND topLevel)
-{
-    forEachInTree(topLevel,
-                  [this](WindowState* state)
-                  {
-                      if (!state->surfaceDrawn)
-                          return;
-                      state->surfaceDrawn = false;
-                      state->showingDrawnSurface = true;
-                      m_shown.push_back(state->hwnd);
-                  });
-}
-
-DrawnSurfacesShown::~DrawnSurfacesShown()
-{
-    for (const HWND hwnd : m_shown)
-        if (WindowState* state = stateOf(hwnd))
-            state->showingDrawnSurface = false;
-}
-
 QColor windowBackground()
 {
     return toQColor(GetSysColor(COLOR_BTNFACE));
@@ -449,71 +367,6 @@ COLORREF toColorRef(const QColor& colour)
 {
     return RGB(static_cast<BYTE>(colour.red()), static_cast<BYTE>(colour.green()),
                static_cast<BYTE>(colour.blue()));
-}
-
-namespace
-{
-
-// In every state of the control: enabled in an active or inactive window, and disabled.
-bool textIsEverywhere(const QPalette& palette, const QColor& colour)
-{
-    for (const QPalette::ColorGroup group :
-         {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        if (palette.color(group, QPalette::WindowText) != colour)
-            return false;
-    return true;
-}
-
-bool asksStaticColours(const WindowState* control)
-{
-    const ControlKindRecord& kind = kindOf(control);
-    return kind.staticColours ||
-           (kind.readOnlyAsStatic && control->client->property("readOnly").toBool());
-}
-
-// A static control paints nothing behind its text, so only the text takes the answer's
-// colour; a read-only edit is filled with the brush.
-void applyStaticColours(WindowState* control, const CDC& dc, HBRUSH brush)
-{
-    QWidget* widget = control->client;
-    if (!kindOf(control).staticColours)
-    {
-        QPalette palette = widget->palette();
-        palette.setColor(QPalette::Base, toQColor(brushColor(brush)));
-        palette.setColor(QPalette::Text, toQColor(dc.GetTextColor()));
-        widget->setPalette(palette);
-        return;
-    }
-    control->staticTextColor = toQColor(dc.GetTextColor());
-    // Most answers repeat the colour that the text has: setting a palette costs a resolve
-    // against the whole palette chain even when nothing changes.
-    if (textIsEverywhere(widget->palette(), control->staticTextColor))
-        return;
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, control->staticTextColor);
-    widget->setPalette(palette);
-}
-
-} // namespace
-
-void refreshStaticColours(WindowState* control)
-{
-    static std::vector<HWND> asking; // a handler that changes its own control asks no more
-    if (control == nullptr || !control->client || !asksStaticColours(control))
-        return;
-    const HWND hwnd = control->hwnd;
-    if (std::find(asking.begin(), asking.end(), hwnd) != asking.end())
-        return;
-    asking.push_back(hwnd);
-    CDC dc;
-    // The brush that the parent gives is the dialog's face in this program.
-    const LRESULT brush = ::SendMessage(control->parent, WM_CTLCOLORSTATIC,
-                                        reinterpret_cast<WPARAM>(&dc), static_cast<LPARAM>(hwnd));
-    std::erase(asking, hwnd);
-    control = stateOf(hwnd);
-    if (control == nullptr || !control->client)
-        return;
-    applyStaticColours(control, dc, reinterpret_cast<HBRUSH>(brush));
 }
 
 void startTimer(WindowState* state, UINT_PTR idEvent, UINT elapseMs)

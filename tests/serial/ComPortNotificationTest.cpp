@@ -39,6 +39,47 @@ TEST_F(ComPortOnPty, DataIsToldAgainOnEachPassWhileBytesStayQueued)
     EXPECT_EQ(window.messages().size(), afterRead) << "nothing queued, nothing told";
 }
 
+// While nothing reads the bytes, a poll period lies between one notification and the next.
+TEST_F(ComPortOnPty, BytesThatStayQueuedAreToldOncePerPollPeriod)
+{
+    std::vector<std::chrono::steady_clock::time_point> told;
+    window.onMessage = [&](const ReceivedMessage&)
+    {
+        told.push_back(std::chrono::steady_clock::now());
+        return 0;
+    };
+    ASSERT_EQ(open(), 1);
+    line.send("12345");
+    ASSERT_TRUE(runUntil([&] { return told.size() >= 6; }));
+    for (std::size_t i = 1; i < told.size(); ++i)
+        EXPECT_GE(told[i] - told[i - 1], 4900us) << i;
+}
+
+// The handler reads what is queued, and what arrives after its read is told too, however soon.
+// Meanwhile the reader asks the port once per notification, not again after a pause.
+TEST_F(ComPortOnFake, BytesArrivingAfterTheHandlersReadAreToldAndNothingElseIsAsked)
+{
+    fake.keepNoErrorCounts();
+    int replies = 3;
+    window.onMessage = [&](const ReceivedMessage&)
+    {
+        BYTE buffer[20];
+        port.ReadData(buffer, sizeof(buffer));
+        if (--replies > 0)
+            fake.receive("ack");
+        return 0;
+    };
+    ASSERT_TRUE(openWithReaderRunning());
+    // Its first look, after which an idle port is not asked again.
+    ASSERT_TRUE(runUntil([&] { return fake.queries() > 0; }));
+    const std::size_t queriesBefore = fake.queries();
+    fake.receive("status");
+    ASSERT_TRUE(runUntil([&] { return notifications(COMPORT_NOTIFY_DATA) == 3; }));
+    UiApplication::runFor(50);
+    EXPECT_EQ(notifications(COMPORT_NOTIFY_DATA), 3u);
+    EXPECT_EQ(fake.queries() - queriesBefore, 3u + 3u) << "the reader's and ReadData's";
+}
+
 TEST_F(ComPortOnPty, NotificationsNeverNestEvenWhenTheHandlerRunsAnEventLoop)
 {
     int depth = 0;

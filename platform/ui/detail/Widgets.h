@@ -3,7 +3,9 @@
 // Private to the ui layer: the Qt widgets behind its windows. Each knows the handle of its
 // window and turns what Qt tells it into the platform's messages.
 
+#include "platform/system/CString.h"
 #include "platform/ui/WinTypes.h"
+#include "platform/ui/detail/Repaint.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -14,9 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegion>
 #include <QTabBar>
-#include <QTextLayout>
 #include <QToolButton>
 #include <QWidget>
 
@@ -78,13 +78,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // The runs of blank signs of the text last painted, found again only when the text or the
-    // font changes: the search asks the font for the outline of every character.
-    const QList<QTextLayout::FormatRange>& blankRuns();
-
-    QString m_runsText;
-    QFont m_runsFont;
-    QList<QTextLayout::FormatRange> m_runs;
+    BlankGlyphRuns m_blankRuns;
 };
 
 class PushButton : public QPushButton
@@ -232,15 +226,11 @@ private:
     UINT m_id;
 };
 
-// Paints the part of a window's surface that the region asks for into the widget, and only
-// that part: showing the whole surface at each change would blend every pixel of it.
-void paintSurface(QWidget* widget, HWND hwnd, const QRegion& region);
-
-// True while the control is an edit whose parent handles its own EN_CHANGE: a text set then is
-// a correction pass, shown once the passes end.
-bool isCorrectingItself(const WindowState* control);
-
 // The text of the tooltip shown last (empty when the last request showed none).
 QString& lastShownToolTip();
+
+// The tooltip of a toolbar's button, asked of the bar's owner as hovering asks for it; empty
+// when the bar shows no tooltips or its owner gives none. The toolbar's unit answers it.
+CString toolBarToolTip(HWND bar, UINT id);
 
 } // namespace platform::ui

@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class CWnd;
@@ -50,8 +51,17 @@ struct WindowState final : MessageTarget
     std::vector<CWnd*> boundObjects;   // every object whose m_hWnd is this handle
     HWND parent = 0;                   // the parent window (children only)
     HWND owner = 0;                    // the owner of a top-level window
-    std::vector<HWND> children;        // in creation order
+    std::vector<HWND> children;        // in creation order: a new child goes at the end
     bool groupStart = false;           // starts a group of controls
+    // The first child of each id, made from the children as they were then, and made anew
+    // when an id is missing or its child has gone: the lamps and texts of a status report are
+    // looked up by id many times a second.
+    struct ChildIds
+    {
+        std::vector<HWND> madeFrom;
+        std::unordered_map<int, HWND> firstOfId;
+    };
+    ChildIds childIds;
 
     QPointer<QWidget> frame;  // top-level windows: the window with caption and menu bar
     QPointer<QWidget> client; // the client area: the surface's widget, or the control
@@ -62,6 +72,7 @@ struct WindowState final : MessageTarget
     // controls that paint themselves).
     QImage surface;
     bool paintsItself = false; // a control whose object handles WM_PAINT
+    // What the repaint rules (Repaint.h) keep of the window.
     bool needsPaint = false;
     bool needsErase = false;
     bool paintQueued = false;
@@ -76,6 +87,7 @@ struct WindowState final : MessageTarget
     HICON smallIcon = nullptr;
     CMenu* menu = nullptr;
     HBITMAP shownBitmap = nullptr; // a picture control's last SetBitmap
+    qint64 shownPixmapKey = 0;     // the cache key of the pixels it shows; 0: not known yet
     QColor staticTextColor = Qt::black;
 
     bool isTopLevel() const { return frame != nullptr; }
@@ -102,6 +114,8 @@ void unmapWidget(const QWidget* widget);
 WindowState* createState(WindowKind kind, CWnd* object);
 // The top-level window that contains the window (itself when it is one).
 WindowState* topLevelOf(WindowState* state);
+// The window's first child, in creation order, with the id; null when it has none.
+WindowState* childWithId(WindowState* parent, int id);
 // Destroys a window and everything inside it (WM_DESTROY first, to the window, then to its
 // children), unbinds the objects and deletes the widgets.
 void destroyWindowTree(HWND hwnd);
@@ -127,46 +141,18 @@ bool translateAndDispatch(MSG& msg, bool dispatch);
 // function: none is watched).
 void watchQueuedMessages(std::function<void(const MSG&)> watch);
 
-// Painting: marks the window and queues one WM_PAINT for it.
-void invalidate(WindowState* state, bool erase);
-// Sends WM_PAINT at once when the window needs painting.
-void updateNow(WindowState* state);
+// Posts a request that delivers the window's queued WM_PAINT (Repaint.h) once the event loop
+// runs; false without an application.
+bool queuePaintRequest(HWND hwnd);
 // The window's client area in its client widget's coordinates: the whole widget, less the
 // thin frame of a control with style::Border, which lies outside the client area.
 QRect clientArea(const WindowState* state);
 // Gives the surface the size of the client area, keeping what is drawn.
 void fitSurface(WindowState* state);
-// Schedules Qt's repaint of the rectangle of the surface that changed, in the widget that
-// shows it. What a drawing context adds to a surface is no paint of the controls on it: their
-// repaint over it sends no WM_PAINT, so a window that draws at every paint message of its
-// controls does not draw forever.
-void showSurface(WindowState* state, const QRect& changed);
-// Whether the control is repainted only because the surface of a window under it is shown.
-bool repaintsOverDrawnSurface(const WindowState* control);
-
-// While a top-level window paints what is due: the windows inside it whose surface was drawn
-// into are being shown.
-class DrawnSurfacesShown
-{
-public:
-    explicit DrawnSurfacesShown(HWND topLevel);
-    ~DrawnSurfacesShown();
-    DrawnSurfacesShown(const DrawnSurfacesShown&) = delete;
-    DrawnSurfacesShown& operator=(const DrawnSurfacesShown&) = delete;
-
-private:
-    std::vector<HWND> m_shown;
-};
-
 // The background of every window of the layer: the system's colour of a button's face.
 QColor windowBackground();
 QColor toQColor(COLORREF colour);
 COLORREF toColorRef(const QColor& colour);
-
-// Asks the parent for a static control's colours (WM_CTLCOLORSTATIC) and applies its text
-// colour, the control's background staying transparent; a read-only edit asks the same and
-// takes the brush as its background.
-void refreshStaticColours(WindowState* control);
 
 // Timers of windows.
 void startTimer(WindowState* state, UINT_PTR idEvent, UINT elapseMs);

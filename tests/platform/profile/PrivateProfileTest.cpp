@@ -3,6 +3,7 @@
 #include "platform/system/CString.h"
 #include "platform/system/FileSizeSignal.h"
 #include "platform/system/LastError.h"
+#include "tests/support/GbkLocale.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TempFolder.h"
 
@@ -22,7 +23,9 @@
 namespace
 {
 
+using testing_support::GbkLocale;
 using testing_support::readBytes;
+using testing_support::ScopedLocale;
 using testing_support::TempFolder;
 using testing_support::widePath;
 using testing_support::writeBytes;
@@ -425,6 +428,59 @@ TEST_F(PrivateProfile, FileNameIsFoundWithoutRegardToCase)
         EXPECT_EQ(readBytes(program / c.used), "[A]\r\nx=" + c.used + "\r\ny=1\r\n");
         EXPECT_EQ(program.entries(), std::set<std::string>(c.files.begin(), c.files.end()));
     }
+}
+
+// Every read looks at the folder as it is now: a file that another program makes, renames to
+// another spelling or rewrites is read so at the next call, and one that goes reads as missing.
+TEST_F(PrivateProfile, EveryReadFindsTheFileAsTheFolderHasItNow)
+{
+    const std::string upper = m_folder / "cfg.INI";
+    const std::string mixed = m_folder / "Cfg.Ini";
+    EXPECT_EQ(read(L"A", L"x").text, kMissing);
+    writeBytes(upper, "[A]\r\nx=1\r\n");
+    EXPECT_EQ(read(L"A", L"x").text, L"1");
+    std::filesystem::rename(upper, m_file);
+    writeBytes(m_file, "[A]\r\nx=2\r\n");
+    EXPECT_EQ(read(L"A", L"x").text, L"2");
+    std::filesystem::rename(m_file, mixed);
+    EXPECT_EQ(read(L"A", L"x").text, L"2");
+    std::filesystem::remove(mixed);
+    EXPECT_EQ(read(L"A", L"x").text, kMissing);
+}
+
+// A link of the file's name stands for it also while its target is missing, for reading as for
+// writing: another spelling beside it is not read instead.
+TEST_F(PrivateProfile, LinkToAMissingFileHidesTheOtherSpellings)
+{
+    TempFolder elsewhere;
+    ASSERT_EQ(::symlink((elsewhere / "settings.ini").c_str(), m_file.c_str()), 0);
+    writeBytes(m_folder / "cfg.INI", "[A]\r\nx=other\r\n");
+    EXPECT_EQ(read(L"A", L"x").text, kMissing);
+    ASSERT_NE(write(L"A", L"x", L"1"), 0);
+    EXPECT_EQ(read(L"A", L"x").text, L"1");
+    EXPECT_EQ(readBytes(elsewhere / "settings.ini"), "[A]\r\nx=1\r\n");
+}
+
+// A path names its file in the locale's character set of the moment: the same path names the
+// folder 配置 of UTF-8 and then the one of GBK.
+TEST_F(PrivateProfile, PathIsNamedInTheCharacterSetOfTheMoment)
+{
+    GbkLocale gbk;
+    if (!gbk.made())
+        GTEST_SKIP() << "localedef cannot make zh_CN.GBK here";
+    for (const auto& [folder, text] :
+         {std::pair{"\xe9\x85\x8d\xe7\xbd\xae", "utf8"}, std::pair{"\xc5\xe4\xd6\xc3", "gbk"}})
+    {
+        std::filesystem::create_directory(m_folder / folder);
+        writeBytes(m_folder / folder + "/cfg.ini", std::string("[A]\r\nx=") + text + "\r\n");
+    }
+    m_path = widePath(m_folder.path()) + L"/配置/cfg.ini";
+    EXPECT_EQ(read(L"A", L"x").text, L"utf8");
+    {
+        ScopedLocale locale("zh_CN.GBK");
+        EXPECT_EQ(read(L"A", L"x").text, L"gbk");
+    }
+    EXPECT_EQ(read(L"A", L"x").text, L"utf8");
 }
 
 pid_t processThatHasEnded()

@@ -1,14 +1,14 @@
 #include "platform/system/Ansi.h"
 
+#include "tests/support/GbkLocale.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 namespace
 {
 
+using testing_support::GbkLocale;
 using testing_support::ScopedLocale;
 
 struct EncodingCase
@@ -47,27 +47,6 @@ TEST(AnsiCodePage, ReadsTheLocaleCharacterSetBack)
         EXPECT_EQ(fromAnsi(std::string("a\0b", 3)), std::wstring(L"a\0b", 3)) << name;
     }
 }
-
-// A Chinese Windows' code page 936, made for the test from the system's locale sources (the
-// package locales) where the system has none installed.
-class GbkLocale
-{
-public:
-    GbkLocale()
-    {
-        const std::string command =
-            "localedef -i zh_CN -f GBK " + m_folder / "zh_CN.GBK" + " >/dev/null 2>&1";
-        m_made = std::system(command.c_str()) == 0 &&
-                 ::setenv("LOCPATH", m_folder.path().c_str(), 1) == 0;
-    }
-    ~GbkLocale() { ::unsetenv("LOCPATH"); }
-
-    bool made() const { return m_made; }
-
-private:
-    testing_support::TempFolder m_folder;
-    bool m_made = false;
-};
 
 TEST(AnsiCodePage, OtherCharacterSetsConvertAndMarkWhatTheyLack)
 {

@@ -96,6 +96,20 @@ TEST_F(WindowState, CenterWindowCentresOnTheOwner)
     EXPECT_LE(std::abs(inner.CenterPoint().y - outer.CenterPoint().y), 1);
 }
 
+// A bar created after the window's controls were looked up is found by its id, and a control
+// that has gone is found no more.
+TEST_F(WindowState, GetDlgItemFindsTheChildrenThatTheWindowHasNow)
+{
+    ASSERT_NE(window.GetDlgItem(IDC_LABEL), nullptr);
+    EXPECT_EQ(window.GetDlgItem(AFX_IDW_STATUS_BAR), nullptr);
+    CStatusBar bar;
+    ASSERT_TRUE(bar.Create(&window));
+    EXPECT_EQ(window.GetDlgItem(AFX_IDW_STATUS_BAR), &bar);
+    window.GetDlgItem(IDC_LABEL)->DestroyWindow();
+    EXPECT_EQ(window.GetDlgItem(IDC_LABEL), nullptr);
+    EXPECT_NE(window.GetDlgItem(IDC_EDIT), nullptr);
+}
+
 TEST_F(WindowState, StaticTakesTheTextColourThatItsParentGives)
 {
     TestDialog dialog;
@@ -117,6 +131,8 @@ TEST_F(WindowState, StaticTakesTheTextColourThatItsParentGives)
     dialog.SetDlgItemText(IDC_LABEL, L"连续");
     EXPECT_EQ(asked, before + 1) << "asked again when its text changes";
     EXPECT_EQ(platform::testing::staticTextColor(label), RGB(0, 255, 0));
+    dialog.SetDlgItemText(IDC_LABEL, L"连续");
+    EXPECT_EQ(asked, before + 1) << "asked again for the text that it shows";
 }
 
 // The parent's answer changes the colour now and then and repeats it mostly; the text shows
