@@ -84,7 +84,7 @@ struct Figures
 // Points 1 to K rise by one millisecond at 100 %; the rest are 0.
 void fillPage(CDlgBOXING2& page, const Case& c)
 {
-    for (int k = 1; k <= WAVE_POINT_COUNT; ++k)
+    for (int k = 1; k <= WavePointCount; ++k)
     {
         const bool set = k <= c.points;
         CString time;

@@ -11,7 +11,7 @@
 namespace
 {
 
-constexpr UINT POLL_PERIOD_MS = 400;
+constexpr UINT PollPeriodMs = 400;
 constexpr int GaugeLow = 0;
 constexpr int GaugeHigh = 100;
 // The motion-control program of the high-speed beam split, on drive D:.
@@ -61,7 +61,7 @@ BOOL CVantrelDlg::OnInitDialog()
 
     OpenSerialPort();
     m_edition->m_progressTemp.SetRange(GaugeLow, GaugeHigh);
-    SetTimer(POLL_TIMER_ID, POLL_PERIOD_MS, nullptr);
+    SetTimer(POLL_TIMER_ID, PollPeriodMs, nullptr);
     AddTrayIcon();
     return TRUE;
 }

@@ -22,15 +22,15 @@ public:
     explicit ShortReportEvaluation(CVantrelDlg& dlg)
         : StatusReceiver(dlg), m_edition(*dlg.m_edition)
     {
-        std::copy_n(g_recvBuffer, SHORT_STATUS_REPORT_LENGTH, m_report.begin());
+        std::copy_n(g_recvBuffer, ShortStatusReportLength, m_report.begin());
     }
 
     void run()
     {
-        showWaveform(m_report[SHORT_STATUS_WAVE_NUMBER]);
-        m_edition.m_progressTemp.SetPos(m_report[STATUS_TEMPERATURE]);
-        showTemperature(m_report[STATUS_TEMPERATURE]);
-        showStateLamps(m_report[STATUS_STATE_BITS]);
+        showWaveform(m_report[ShortStatusWaveNumber]);
+        m_edition.m_progressTemp.SetPos(m_report[StatusTemperature]);
+        showTemperature(m_report[StatusTemperature]);
+        showStateLamps(m_report[StatusStateBits]);
         platform::sleepMs(SystemBitsDelayMs);
         if (!evaluateSystemBits())
             return;
@@ -42,7 +42,7 @@ private:
     // False when the operator declined to clear the alarm: the report ends there.
     bool evaluateSystemBits()
     {
-        const CString bits = bitsOf(m_report[STATUS_SYSTEM_BITS]);
+        const CString bits = bitsOf(m_report[StatusSystemBits]);
         const bool initialised = bitSet(bits, SYS_INITIALISED);
         if (initialised)
             m_edition.m_pDlgInit->ShowWindow(SW_HIDE);
@@ -59,7 +59,7 @@ private:
     // The laser-status dialog shows an alarm only while it is open.
     void evaluateAlarmCode()
     {
-        const std::uint8_t code = m_report[STATUS_ALARM_CODE];
+        const std::uint8_t code = m_report[StatusAlarmCode];
         if (findAlarmCode(code) == nullptr)
         {
             setLamp(IDC_LAMP_ALARM, Lamp::Green);
@@ -71,7 +71,7 @@ private:
     }
 
     CVantrelDlg::EditionState& m_edition;
-    std::array<std::uint8_t, SHORT_STATUS_REPORT_LENGTH> m_report{};
+    std::array<std::uint8_t, ShortStatusReportLength> m_report{};
 };
 
 } // namespace

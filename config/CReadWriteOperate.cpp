@@ -12,10 +12,10 @@ namespace
 {
 
 // Linux tells cfg.ini from cfg.INI, so every operation names the file the same way.
-constexpr const wchar_t* kConfigFileName = L"cfg.ini";
+constexpr const wchar_t* ConfigFileName = L"cfg.ini";
 
 // A value holds at most 254 characters.
-constexpr std::uint32_t kValueBufferSize = 255;
+constexpr std::uint32_t ValueBufferSize = 255;
 
 // Leading blanks, an optional sign, then decimal digits; no digits give 0 and a number beyond
 // 32 bits gives the nearest limit.
@@ -38,14 +38,14 @@ CString CReadWriteOperate::GetExeDir()
 
 CString CReadWriteOperate::ConfigPath()
 {
-    return GetExeDir() + kConfigFileName;
+    return GetExeDir() + ConfigFileName;
 }
 
 int CReadWriteOperate::ReadText(const CString& section, const CString& key, CString& text)
 {
-    wchar_t buffer[kValueBufferSize];
+    wchar_t buffer[ValueBufferSize];
     const std::uint32_t count = GetPrivateProfileStringW(
-        section.c_str(), key.c_str(), nullptr, buffer, kValueBufferSize, ConfigPath().c_str());
+        section.c_str(), key.c_str(), nullptr, buffer, ValueBufferSize, ConfigPath().c_str());
     text.assign(buffer, count);
     return static_cast<int>(count);
 }

@@ -215,7 +215,7 @@ void CSysParamDlg::OnContinuousMode()
 void CSysParamDlg::SetLightMode(bool pulse)
 {
     g_pMainDlg->SetDlgItemText(IDC_STATIC_LIGHT_MODE,
-                               pulse ? LIGHT_MODE_PULSE_TEXT : LIGHT_MODE_CONTINUOUS_TEXT);
+                               pulse ? LightModePulseText : LightModeContinuousText);
     m_nPulseMode = pulse ? 1 : 0;
     BYTE& outputState = g_pMainDlg->m_byOutputState;
     outputState = static_cast<BYTE>(pulse ? outputState | OUTPUT_LIGHT_MODE

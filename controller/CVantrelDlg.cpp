@@ -133,7 +133,7 @@ void CVantrelDlg::ShowStartupState()
 {
     SetButtonCaptions();
     EnableShutterButtons();
-    SetDlgItemText(IDC_STATIC_LIGHT_MODE, LIGHT_MODE_PULSE_TEXT);
+    SetDlgItemText(IDC_STATIC_LIGHT_MODE, LightModePulseText);
     SetDlgItemText(IDC_STATIC_WAVE_NO, L"0");
     LoadLampBitmaps();
 }

@@ -9,7 +9,7 @@
 #include <cwchar>
 #include <iterator>
 
-BYTE g_recvBuffer[RECV_BUFFER_SIZE];
+BYTE g_recvBuffer[RecvBufferSize];
 int g_recvLength = 0;
 
 namespace
@@ -74,8 +74,8 @@ bool bitSet(const CString& bits, std::uint8_t mask)
 // A read that does not begin with the device's header is no reply, whatever follows.
 bool isReply(std::uint8_t type)
 {
-    return startsWithDeviceHeader() && static_cast<std::size_t>(g_recvLength) > FRAME_CODE_BYTE &&
-           g_recvBuffer[FRAME_CODE_BYTE] == type &&
+    return startsWithDeviceHeader() && static_cast<std::size_t>(g_recvLength) > FrameCodeByte &&
+           g_recvBuffer[FrameCodeByte] == type &&
            static_cast<std::size_t>(g_recvLength) == deviceFrameLength(type);
 }
 
@@ -91,7 +91,7 @@ bool StatusReceiver::readReply(WPARAM wParam, LPARAM lParam, unsigned settleMs)
         return false;
     platform::sleepMs(settleMs);
     g_recvLength = 0;
-    const unsigned long count = m_dlg.m_ComPort.ReadData(g_recvBuffer, MAX_READ_LENGTH);
+    const unsigned long count = m_dlg.m_ComPort.ReadData(g_recvBuffer, MaxReadLength);
     g_recvLength = static_cast<int>(count);
     return count != 0;
 }
@@ -120,12 +120,12 @@ void StatusReceiver::setLamp(int id, Lamp lamp)
 void StatusReceiver::showWaveform(std::uint8_t wave)
 {
     m_dlg.SetDlgItemInt(IDC_STATIC_WAVE_NO, wave);
-    if (wave > HIGHEST_WAVEFORM)
+    if (wave > HighestWaveform)
         return;
     int lightMode = 0;
     m_dlg.m_cfgFile.ReadInt(waveformSection(wave), L"MC", lightMode);
     m_dlg.SetDlgItemText(IDC_STATIC_LIGHT_MODE,
-                         lightMode != 0 ? LIGHT_MODE_PULSE_TEXT : LIGHT_MODE_CONTINUOUS_TEXT);
+                         lightMode != 0 ? LightModePulseText : LightModeContinuousText);
 }
 
 void StatusReceiver::showTemperature(std::uint8_t degrees)

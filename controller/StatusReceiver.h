@@ -14,9 +14,9 @@
 
 class CVantrelDlg;
 
-inline constexpr int RECV_BUFFER_SIZE = 1024;
+inline constexpr int RecvBufferSize = 1024;
 // One notification reads at most this much.
-inline constexpr unsigned long MAX_READ_LENGTH = 20;
+inline constexpr unsigned long MaxReadLength = 20;
 
 // The system bits are evaluated this long after the state lamps have been set.
 inline constexpr unsigned SystemBitsDelayMs = 10;
@@ -33,7 +33,7 @@ inline constexpr FaultLamp FaultLamps[] = {
     {SYS_MAIN_SHUTTER_INHIBIT, IDC_LAMP_MAIN_SHUTTER_INHIBIT},
 };
 
-extern BYTE g_recvBuffer[RECV_BUFFER_SIZE];
+extern BYTE g_recvBuffer[RecvBufferSize];
 extern int g_recvLength;
 
 // The binary digits of the text's leading decimal number, most significant first, padded
@@ -62,7 +62,7 @@ public:
     explicit StatusReceiver(CVantrelDlg& dlg) : m_dlg(dlg) {}
 
     // Acts only on a data notification of the window's own port: waits settleMs for the rest
-    // of a reply, then reads once, at most MAX_READ_LENGTH bytes, into g_recvBuffer. False when
+    // of a reply, then reads once, at most MaxReadLength bytes, into g_recvBuffer. False when
     // there is nothing to recognise.
     bool readReply(WPARAM wParam, LPARAM lParam, unsigned settleMs);
     // An acknowledgement: the buffer is cleared and the poll goes on. False for anything else.

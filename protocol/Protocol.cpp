@@ -38,16 +38,16 @@ const std::array<FrameLength, 11> HOST_FRAME_LENGTHS{{
 const std::array<FrameLength, 4> DEVICE_FRAME_LENGTHS{{
     {RSP_ACK_69, 3},
     {RSP_ACK_5A, 3},
-    {RSP_STATUS, STATUS_REPORT_LENGTH},
+    {RSP_STATUS, StatusReportLength},
     {RSP_STATUS_SHORT, 11},
 }};
 
 namespace
 {
 
-constexpr std::size_t PAYLOAD_START = 3;
+constexpr std::size_t PayloadStart = 3;
 // CMD_RAMP's waveform number follows its check byte.
-constexpr std::size_t RAMP_TRAILING_BYTES = 1;
+constexpr std::size_t RampTrailingBytes = 1;
 
 template <std::size_t N>
 std::size_t lengthOf(const std::array<FrameLength, N>& table, std::uint8_t code)
@@ -59,7 +59,7 @@ std::size_t lengthOf(const std::array<FrameLength, N>& table, std::uint8_t code)
 
 std::size_t trailingBytes(std::uint8_t command)
 {
-    return command == CMD_RAMP ? RAMP_TRAILING_BYTES : 0;
+    return command == CMD_RAMP ? RampTrailingBytes : 0;
 }
 
 // Header, command, payload and its check byte.
@@ -113,16 +113,16 @@ std::uint8_t checkByte(std::span<const std::uint8_t> payload)
 
 bool checkByteMatches(std::span<const std::uint8_t> frame)
 {
-    if (frame.size() < PAYLOAD_START || frame.size() != hostFrameLength(frame[FRAME_CODE_BYTE]))
+    if (frame.size() < PayloadStart || frame.size() != hostFrameLength(frame[FrameCodeByte]))
     {
         return false;
     }
-    if (frame.size() == PAYLOAD_START)
+    if (frame.size() == PayloadStart)
     {
         return true;
     }
-    const std::size_t checkAt = frame.size() - 1 - trailingBytes(frame[FRAME_CODE_BYTE]);
-    return frame[checkAt] == checkByte(frame.subspan(PAYLOAD_START, checkAt - PAYLOAD_START));
+    const std::size_t checkAt = frame.size() - 1 - trailingBytes(frame[FrameCodeByte]);
+    return frame[checkAt] == checkByte(frame.subspan(PayloadStart, checkAt - PayloadStart));
 }
 
 Frame commandFrame(std::uint8_t command)
@@ -181,28 +181,28 @@ Frame acknowledgementFrame()
 
 Frame statusReportFrame(const StatusReport& report)
 {
-    Frame frame(STATUS_REPORT_LENGTH, 0x00);
+    Frame frame(StatusReportLength, 0x00);
     frame[0] = DEVICE_FRAME_HEADER[0];
     frame[1] = DEVICE_FRAME_HEADER[1];
-    frame[FRAME_CODE_BYTE] = RSP_STATUS;
-    frame[STATUS_STATE_BITS] = report.stateBits;
-    frame[STATUS_SYSTEM_BITS] = report.systemBits;
-    frame[STATUS_TEMPERATURE] = report.temperature;
-    frame[STATUS_ALARM_CODE] = report.alarmCode;
+    frame[FrameCodeByte] = RSP_STATUS;
+    frame[StatusStateBits] = report.stateBits;
+    frame[StatusSystemBits] = report.systemBits;
+    frame[StatusTemperature] = report.temperature;
+    frame[StatusAlarmCode] = report.alarmCode;
     for (std::size_t i = 0; i < 4; ++i)
     {
-        frame[STATUS_WELD_COUNT + i] = lowByte(report.weldCount >> (8 * i));
+        frame[StatusWeldCount + i] = lowByte(report.weldCount >> (8 * i));
     }
-    frame[STATUS_WAVE_NUMBER] = report.waveNumber;
+    frame[StatusWaveNumber] = report.waveNumber;
     return frame;
 }
 
 Frame shortStatusReportFrame(const StatusReport& report)
 {
     Frame frame = statusReportFrame(report);
-    frame[FRAME_CODE_BYTE] = RSP_STATUS_SHORT;
-    std::fill_n(frame.begin() + STATUS_WELD_COUNT, 4, std::uint8_t{0});
-    frame[SHORT_STATUS_WAVE_NUMBER] = report.waveNumber;
-    frame.resize(SHORT_STATUS_REPORT_LENGTH);
+    frame[FrameCodeByte] = RSP_STATUS_SHORT;
+    std::fill_n(frame.begin() + StatusWeldCount, 4, std::uint8_t{0});
+    frame[ShortStatusWaveNumber] = report.waveNumber;
+    frame.resize(ShortStatusReportLength);
     return frame;
 }

@@ -106,7 +106,7 @@ extern const std::array<AlarmCodeEntry, 15> ALARM_CODES;
 const AlarmCodeEntry* findAlarmCode(std::uint8_t code);
 
 // Every frame has one fixed length, given by its command or type byte.
-inline constexpr std::size_t FRAME_CODE_BYTE = 2;
+inline constexpr std::size_t FrameCodeByte = 2;
 
 struct FrameLength
 {
@@ -123,18 +123,18 @@ std::size_t hostFrameLength(std::uint8_t command);
 std::size_t deviceFrameLength(std::uint8_t type);
 
 // RSP_STATUS: where its fields stand.
-inline constexpr std::size_t STATUS_REPORT_LENGTH = 13;
-inline constexpr std::size_t STATUS_STATE_BITS = 3;
-inline constexpr std::size_t STATUS_SYSTEM_BITS = 4;
-inline constexpr std::size_t STATUS_TEMPERATURE = 5;
-inline constexpr std::size_t STATUS_ALARM_CODE = 6;
-inline constexpr std::size_t STATUS_WELD_COUNT = 7; // 4 bytes, little-endian
-inline constexpr std::size_t STATUS_WAVE_NUMBER = 11;
+inline constexpr std::size_t StatusReportLength = 13;
+inline constexpr std::size_t StatusStateBits = 3;
+inline constexpr std::size_t StatusSystemBits = 4;
+inline constexpr std::size_t StatusTemperature = 5;
+inline constexpr std::size_t StatusAlarmCode = 6;
+inline constexpr std::size_t StatusWeldCount = 7; // 4 bytes, little-endian
+inline constexpr std::size_t StatusWaveNumber = 11;
 
 // RSP_STATUS_SHORT: the state bits, system bits, temperature and alarm code stand where they
 // stand in RSP_STATUS; no weld count; bytes 7, 8 and 10 carry nothing.
-inline constexpr std::size_t SHORT_STATUS_REPORT_LENGTH = 11;
-inline constexpr std::size_t SHORT_STATUS_WAVE_NUMBER = 9;
+inline constexpr std::size_t ShortStatusReportLength = 11;
+inline constexpr std::size_t ShortStatusWaveNumber = 9;
 
 // 0xFF minus the 8-bit sum of the payload.
 std::uint8_t checkByte(std::span<const std::uint8_t> payload);

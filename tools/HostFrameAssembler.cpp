@@ -18,11 +18,11 @@ std::size_t HostFrameAssembler::frontFrameLength()
     {
         const bool headerFits = m_pending[0] == HOST_FRAME_HEADER[0] &&
                                 (m_pending.size() < 2 || m_pending[1] == HOST_FRAME_HEADER[1]);
-        if (headerFits && m_pending.size() <= FRAME_CODE_BYTE)
+        if (headerFits && m_pending.size() <= FrameCodeByte)
         {
             return 0;
         }
-        const std::size_t length = headerFits ? hostFrameLength(m_pending[FRAME_CODE_BYTE]) : 0;
+        const std::size_t length = headerFits ? hostFrameLength(m_pending[FrameCodeByte]) : 0;
         if (length == 0)
         {
             m_pending.erase(m_pending.begin());

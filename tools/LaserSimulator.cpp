@@ -19,7 +19,7 @@ struct ShutterLamp
     std::uint8_t state;
 };
 
-constexpr ShutterLamp SHUTTER_LAMPS[] = {
+constexpr ShutterLamp ShutterLamps[] = {
     {OUTPUT_MAIN_SHUTTER, STS_MAIN_SHUTTER},
     {OUTPUT_SHUTTER1, STS_SHUTTER1},
     {OUTPUT_SHUTTER2, STS_SHUTTER2},
@@ -29,7 +29,7 @@ constexpr ShutterLamp SHUTTER_LAMPS[] = {
 std::uint8_t shutterStateBits(std::uint8_t outputState)
 {
     std::uint8_t bits = 0;
-    for (const ShutterLamp& lamp : SHUTTER_LAMPS)
+    for (const ShutterLamp& lamp : ShutterLamps)
     {
         if (outputState & lamp.output)
         {
@@ -40,7 +40,7 @@ std::uint8_t shutterStateBits(std::uint8_t outputState)
 }
 
 // A blocked write is retried when the line has room again, at the latest after this.
-constexpr int BLOCKED_WRITE_RETRY_MS = 5;
+constexpr int BlockedWriteRetryMs = 5;
 
 } // namespace
 
@@ -227,7 +227,7 @@ LaserSimulator::waitForFrame(std::uint8_t command, Milliseconds timeout, std::si
     {
         for (; from < m_record.size(); ++from)
         {
-            if (m_record[from].bytes[FRAME_CODE_BYTE] == command)
+            if (m_record[from].bytes[FrameCodeByte] == command)
             {
                 found = m_record[from];
                 return true;
@@ -310,7 +310,7 @@ void LaserSimulator::answer(const Frame& frame)
         return;
     }
     std::lock_guard lock(m_mutex);
-    const bool query = frame[FRAME_CODE_BYTE] == CMD_QUERY_STATUS;
+    const bool query = frame[FrameCodeByte] == CMD_QUERY_STATUS;
     if (!query)
     {
         obey(frame);
@@ -329,7 +329,7 @@ Frame LaserSimulator::statusReply()
 
 void LaserSimulator::obey(const Frame& command)
 {
-    switch (command[FRAME_CODE_BYTE])
+    switch (command[FrameCodeByte])
     {
     case CMD_OUTPUT_STATE:
         m_outputState = command[3];
@@ -414,7 +414,7 @@ int LaserSimulator::pollTimeout() const
     std::lock_guard lock(m_mutex);
     if (m_writeBlocked)
     {
-        return BLOCKED_WRITE_RETRY_MS;
+        return BlockedWriteRetryMs;
     }
     if (m_outgoing.empty())
     {

@@ -8,7 +8,7 @@
 namespace
 {
 
-constexpr UINT POLL_PERIOD_MS = 600;
+constexpr UINT PollPeriodMs = 600;
 
 } // namespace
 
@@ -47,7 +47,7 @@ BOOL CVantrelDlg::OnInitDialog()
     ShowStartupState();
 
     OpenSerialPort();
-    SetTimer(POLL_TIMER_ID, POLL_PERIOD_MS, nullptr);
+    SetTimer(POLL_TIMER_ID, PollPeriodMs, nullptr);
     AddTrayIcon();
     return TRUE;
 }

@@ -49,16 +49,16 @@ class ReportEvaluation : private StatusReceiver
 public:
     explicit ReportEvaluation(CVantrelDlg& dlg) : StatusReceiver(dlg)
     {
-        std::copy_n(g_recvBuffer, STATUS_REPORT_LENGTH, m_report.begin());
+        std::copy_n(g_recvBuffer, StatusReportLength, m_report.begin());
     }
 
     void run()
     {
         m_dlg.SetDlgItemText(IDC_STATIC_ALARM_TEXT, L"");
         buildHexDump();
-        showWaveform(m_report[STATUS_WAVE_NUMBER]);
-        showTemperature(m_report[STATUS_TEMPERATURE]);
-        showStateLamps(m_report[STATUS_STATE_BITS]);
+        showWaveform(m_report[StatusWaveNumber]);
+        showTemperature(m_report[StatusTemperature]);
+        showStateLamps(m_report[StatusStateBits]);
         platform::sleepMs(SystemBitsDelayMs);
         if (!evaluateSystemBits())
             return;
@@ -81,7 +81,7 @@ private:
     // False when the operator declined to clear the alarm: the report ends there.
     bool evaluateSystemBits()
     {
-        const CString bits = bitsOf(m_report[STATUS_SYSTEM_BITS]);
+        const CString bits = bitsOf(m_report[StatusSystemBits]);
         setLamp(IDC_LAMP_INIT, bitSet(bits, SYS_INITIALISED) ? Lamp::Green : Lamp::Red);
         showLaserState(bits);
         if (countCondition(g_alarmCount, bitSet(bits, SYS_ALARM)) && !promptToClearAlarm())
@@ -116,7 +116,7 @@ private:
     {
         std::uint32_t count = 0;
         for (std::size_t i = 4; i-- > 0;)
-            count = (count << 8) | m_report[STATUS_WELD_COUNT + i];
+            count = (count << 8) | m_report[StatusWeldCount + i];
         CString text;
         text.Format(L"%d", static_cast<std::int32_t>(count));
         m_dlg.SetDlgItemText(IDC_STATIC_WELD_COUNT, text);
@@ -125,7 +125,7 @@ private:
     // Any listed code counts, not necessarily the same one each time.
     void evaluateAlarmCode()
     {
-        const AlarmCodeEntry* alarm = findAlarmCode(m_report[STATUS_ALARM_CODE]);
+        const AlarmCodeEntry* alarm = findAlarmCode(m_report[StatusAlarmCode]);
         if (alarm == nullptr)
             setLamp(IDC_LAMP_ALARM, Lamp::Green);
         if (!countCondition(g_warnCount, alarm != nullptr))
@@ -136,7 +136,7 @@ private:
         m_dlg.LogLine(m_hexDump);
     }
 
-    std::array<std::uint8_t, STATUS_REPORT_LENGTH> m_report{};
+    std::array<std::uint8_t, StatusReportLength> m_report{};
     CString m_hexDump;
 };
 

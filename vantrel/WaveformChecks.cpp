@@ -8,10 +8,10 @@
 namespace
 {
 
-constexpr std::size_t N = WAVE_POINT_COUNT;
+constexpr std::size_t N = WavePointCount;
 
 // Interior points of the rising run must reach this many watts.
-constexpr double MIN_POINT_POWER_W = 150.0;
+constexpr double MinPointPowerW = 150.0;
 
 template <typename Read> auto readColumn(const std::array<CString, N>& texts, Read read)
 {
@@ -86,7 +86,7 @@ bool CheckPointPower(const PointTexts& points, int peakPower)
     // Points 2 to n, numbered from 1 as on the page.
     for (std::size_t j = 2; j <= n; ++j)
     {
-        if (static_cast<double>(peakPower) * P[j - 1] / 100.0 < MIN_POINT_POWER_W)
+        if (static_cast<double>(peakPower) * P[j - 1] / 100.0 < MinPointPowerW)
             return false;
     }
     return true;
@@ -118,7 +118,7 @@ int CountPoints(const PointTexts& points)
 
 bool energyBelowLimit(double energy)
 {
-    return energy < ENERGY_LIMIT;
+    return energy < EnergyLimit;
 }
 
 CString energyText(double energy)
@@ -150,7 +150,7 @@ std::optional<PointBytes> pointFrameBytes(double timeMs, double powerPct)
 {
     const auto time = fieldValue(timeMs * 10, 0xFF);
     const auto power = fieldValue(powerPct, 0xFF);
-    if (!time || !power || !(powerPct >= 0.0 && powerPct <= MAX_POINT_POWER_PCT))
+    if (!time || !power || !(powerPct >= 0.0 && powerPct <= MaxPointPowerPct))
         return std::nullopt;
     return PointBytes{static_cast<std::uint8_t>(*time), static_cast<std::uint8_t>(*power)};
 }

@@ -16,12 +16,12 @@
 // The thirty point edits of the page as they read, point 1 first.
 struct PointTexts
 {
-    std::array<CString, WAVE_POINT_COUNT> time;
-    std::array<CString, WAVE_POINT_COUNT> power;
+    std::array<CString, WavePointCount> time;
+    std::array<CString, WavePointCount> power;
 };
 
 // The times of the page's point table, point 1 first.
-using PointTimes = std::array<double, WAVE_POINT_COUNT>;
+using PointTimes = std::array<double, WavePointCount>;
 
 // The leading integer of a text as wcstol reads it; 0 without one.
 long leadingInteger(const CString& text);
@@ -39,7 +39,7 @@ double CalcEnergy(const PointTexts& points, double peakPower);
 int CountPoints(const PointTexts& points);
 
 // The expected energy refused from this many W·ms on.
-inline constexpr double ENERGY_LIMIT = 150000.0;
+inline constexpr double EnergyLimit = 150000.0;
 // Whether the energy lies below the limit; an energy that is no number (powers of 1e999 and
 // -1e999 beside each other) never does.
 bool energyBelowLimit(double energy);

@@ -21,26 +21,26 @@ namespace
 // A frame of the download stands between two pauses of this length; the continuous light
 // mode's output state follows a shorter one, and the end of a pulse waveform has none after
 // it.
-constexpr unsigned FRAME_PAUSE_MS = 100;
-constexpr unsigned CW_OUTPUT_PAUSE_MS = 15;
-constexpr unsigned NO_PAUSE_MS = 0;
+constexpr unsigned FramePauseMs = 100;
+constexpr unsigned CwOutputPauseMs = 15;
+constexpr unsigned NoPauseMs = 0;
 // "下发完成" stays this long before the light mode is shown.
-constexpr unsigned DONE_PAUSE_MS = 1000;
+constexpr unsigned DonePauseMs = 1000;
 
-constexpr int MAX_PEAK_POWER_W = 1500;
-constexpr int MIN_PEAK_POWER_W = 150;
+constexpr int MaxPeakPowerW = 1500;
+constexpr int MinPeakPowerW = 150;
 
-const wchar_t* const CAPTION_WAITING = L"等待中";
-const wchar_t* const CAPTION_DONE = L"下发完成";
-const wchar_t* const CAPTION_READY = L"下发波形";
+const wchar_t* const CaptionWaiting = L"等待中";
+const wchar_t* const CaptionDone = L"下发完成";
+const wchar_t* const CaptionReady = L"下发波形";
 
-const wchar_t* const DOWNLOAD_ERROR = L"波形下发错误！";
-const wchar_t* const POINT_POWER_TOO_LOW = L"拐点的峰值功率不能小于150W！";
-const wchar_t* const PARAMETER_ERROR = L"参数错误!";
-const wchar_t* const PEAK_TOO_HIGH = L"最大峰值功率不能超过1500W！";
-const wchar_t* const PEAK_TOO_LOW = L"最大峰值功率不能小于150W!";
-const wchar_t* const NEGATIVE_FREQUENCY = L"当前出光频率不能为负值！";
-const wchar_t* const SENT_NOT_SAVED = L"波形已下发，但未能保存到cfg.ini";
+const wchar_t* const DownloadError = L"波形下发错误！";
+const wchar_t* const PointPowerTooLow = L"拐点的峰值功率不能小于150W！";
+const wchar_t* const ParameterError = L"参数错误!";
+const wchar_t* const PeakTooHigh = L"最大峰值功率不能超过1500W！";
+const wchar_t* const PeakTooLow = L"最大峰值功率不能小于150W!";
+const wchar_t* const NegativeFrequency = L"当前出光频率不能为负值！";
+const wchar_t* const SentNotSaved = L"波形已下发，但未能保存到cfg.ini";
 
 enum class Outcome
 {
@@ -70,24 +70,24 @@ public:
         const PointTexts points = pointTexts();
         if (!CheckTimeOrderStrict(points))
         {
-            m_page.MessageBox(DOWNLOAD_ERROR);
+            m_page.MessageBox(DownloadError);
             return;
         }
         int num = 0;
         m_page.m_cfgFile.ReadInt(L"SYSTEM", L"NUM", num);
         m_factor = correctionFactor(num);
-        setCaption(CAPTION_WAITING);
+        setCaption(CaptionWaiting);
 
         const int wave = m_page.m_comboWaveNo.GetCurSel();
         const int lightMode = m_page.m_comboLightMode.GetCurSel();
-        if (lightMode == CB_ERR || wave < 0 || wave >= WAVEFORM_COUNT)
+        if (lightMode == CB_ERR || wave < 0 || wave >= WaveformCount)
         {
-            refuse(DOWNLOAD_ERROR);
+            refuse(DownloadError);
             return;
         }
         CString lightModeText;
         m_page.m_comboLightMode.GetLBText(lightMode, lightModeText);
-        const bool pulse = lightModeText == LIGHT_MODE_PULSE_TEXT;
+        const bool pulse = lightModeText == LightModePulseText;
         const auto wave8 = static_cast<std::uint8_t>(wave);
         const Outcome outcome = pulse ? downloadPulse(points, wave8) : downloadContinuous(wave8);
         if (outcome == Outcome::Refused)
@@ -95,7 +95,7 @@ public:
         if (outcome == Outcome::Failed)
         {
             // Nothing is saved and the light mode shown stays: the laser may not have it.
-            m_page.MessageBox(DOWNLOAD_ERROR);
+            m_page.MessageBox(DownloadError);
             endWithPolling();
             return;
         }
@@ -107,45 +107,44 @@ private:
     // that fails is told: the laser holds the new waveform, cfg.ini the old one.
     void finish(bool pulse)
     {
-        m_page.TellFailedSave(m_page.SaveWaveform(), SENT_NOT_SAVED);
-        setCaption(CAPTION_DONE);
-        platform::sleepMs(DONE_PAUSE_MS);
+        m_page.TellFailedSave(m_page.SaveWaveform(), SentNotSaved);
+        setCaption(CaptionDone);
+        platform::sleepMs(DonePauseMs);
         m_main.SetDlgItemText(IDC_STATIC_LIGHT_MODE,
-                              pulse ? LIGHT_MODE_PULSE_TEXT : LIGHT_MODE_CONTINUOUS_TEXT);
+                              pulse ? LightModePulseText : LightModeContinuousText);
         endWithPolling();
     }
 
     Outcome downloadPulse(const PointTexts& points, std::uint8_t wave)
     {
         if (!CheckPointPower(points, itemInt(IDC_EDIT_PEAK_POWER)))
-            return refuse(POINT_POWER_TOO_LOW);
+            return refuse(PointPowerTooLow);
         if (CheckTimeOrder(tableTimes()) == 1)
-            return refuse(PARAMETER_ERROR);
+            return refuse(ParameterError);
         const int peak = itemInt(IDC_EDIT_PEAK_POWER);
         const double scaledPeak = scaledPower(peak, m_factor);
         m_main.m_bPollEnabled = 0;
-        if (peak > MAX_PEAK_POWER_W)
-            return refuseWhilePollStopped(PEAK_TOO_HIGH);
-        if (peak < MIN_PEAK_POWER_W)
-            return refuseWhilePollStopped(PEAK_TOO_LOW);
+        if (peak > MaxPeakPowerW)
+            return refuseWhilePollStopped(PeakTooHigh);
+        if (peak < MinPeakPowerW)
+            return refuseWhilePollStopped(PeakTooLow);
         const int frequency = itemInt(IDC_EDIT_FREQUENCY);
         if (frequency < 0)
-            return refuseWhilePollStopped(NEGATIVE_FREQUENCY);
+            return refuseWhilePollStopped(NegativeFrequency);
         // Nothing goes out cut to a field it does not fit.
         const auto frequencyField = wordField(frequency);
         const auto peakField = wordField(scaledPeak);
         const auto pointBytes = countedPointBytes(CountPoints(points));
         if (!frequencyField || !peakField || !pointBytes)
-            return refuseWhilePollStopped(PARAMETER_ERROR);
+            return refuseWhilePollStopped(ParameterError);
         const double energy = CalcEnergy(points, readDecimal(itemText(IDC_EDIT_PEAK_POWER)));
         if (!energyBelowLimit(energy))
-            return refuseWhilePollStopped(PARAMETER_ERROR);
+            return refuseWhilePollStopped(ParameterError);
         m_page.SetDlgItemText(IDC_EDIT_ENERGY, energyText(energy));
 
-        if (!sendLightMode(false, FRAME_PAUSE_MS))
+        if (!sendLightMode(false, FramePauseMs))
             return Outcome::Failed;
-        if (!sendPaced(FRAME_PAUSE_MS, pulseParamsFrame(*frequencyField, *peakField),
-                       FRAME_PAUSE_MS))
+        if (!sendPaced(FramePauseMs, pulseParamsFrame(*frequencyField, *peakField), FramePauseMs))
             return Outcome::Failed;
         m_page.m_nPointCount = CountPoints(points);
         const bool sent = sendPoints(wave, *pointBytes);
@@ -160,28 +159,28 @@ private:
             m_main.m_bPollEnabled = 0;
             const PointBytes& point = points[static_cast<std::size_t>(i)];
             if (!sendPaced(
-                    FRAME_PAUSE_MS,
+                    FramePauseMs,
                     wavePointFrame(wave, static_cast<std::uint8_t>(i), point.time, point.power),
-                    FRAME_PAUSE_MS))
+                    FramePauseMs))
                 return false;
         }
-        return sendPaced(FRAME_PAUSE_MS,
+        return sendPaced(FramePauseMs,
                          waveEndFrame(wave, static_cast<std::uint8_t>(m_page.m_nPointCount)),
-                         NO_PAUSE_MS);
+                         NoPauseMs);
     }
 
     Outcome downloadContinuous(std::uint8_t wave)
     {
-        if (!sendLightMode(true, CW_OUTPUT_PAUSE_MS))
+        if (!sendLightMode(true, CwOutputPauseMs))
             return Outcome::Failed;
         const AveragePower average = clampAveragePower(itemInt(IDC_EDIT_AVG_POWER));
         if (average.clamped)
             m_page.SetDlgItemInt(IDC_EDIT_AVG_POWER, static_cast<UINT>(average.watts));
         const std::uint8_t power = cwPowerByte(scaledPower(average.watts, m_factor));
         m_main.m_bPollEnabled = 0;
-        if (!sendPaced(FRAME_PAUSE_MS, cwPowerFrame(power), FRAME_PAUSE_MS))
+        if (!sendPaced(FramePauseMs, cwPowerFrame(power), FramePauseMs))
             return Outcome::Failed;
-        if (!sendPaced(FRAME_PAUSE_MS, waveEndFrame(wave, 0), FRAME_PAUSE_MS))
+        if (!sendPaced(FramePauseMs, waveEndFrame(wave, 0), FramePauseMs))
             return Outcome::Failed;
         return Outcome::Sent;
     }
@@ -193,7 +192,7 @@ private:
         const std::uint8_t before = m_main.m_byOutputState;
         m_main.m_byOutputState = withLightMode(before, continuous);
         m_main.m_bPollEnabled = 0;
-        if (sendPaced(pauseBeforeMs, outputStateFrame(m_main.m_byOutputState), FRAME_PAUSE_MS))
+        if (sendPaced(pauseBeforeMs, outputStateFrame(m_main.m_byOutputState), FramePauseMs))
             return true;
         m_main.m_byOutputState = before;
         return false;
@@ -227,7 +226,7 @@ private:
     Outcome refuse(const wchar_t* message)
     {
         m_page.MessageBox(message);
-        setCaption(CAPTION_READY);
+        setCaption(CaptionReady);
         return Outcome::Refused;
     }
 
@@ -242,7 +241,7 @@ private:
     void endWithPolling()
     {
         m_main.m_bPollEnabled = 1;
-        setCaption(CAPTION_READY);
+        setCaption(CaptionReady);
     }
 
     void setCaption(const wchar_t* caption) { m_page.SetDlgItemText(IDC_BTN_DOWNLOAD, caption); }
@@ -253,7 +252,7 @@ private:
     PointTexts pointTexts() const
     {
         PointTexts points;
-        for (int k = 1; k <= WAVE_POINT_COUNT; ++k)
+        for (int k = 1; k <= WavePointCount; ++k)
         {
             points.time[static_cast<std::size_t>(k - 1)] = itemText(timeEditId(k));
             points.power[static_cast<std::size_t>(k - 1)] = itemText(powerEditId(k));

@@ -6,20 +6,20 @@
 
 #include <algorithm>
 
-WavePoint g_WavePoints[WAVE_POINT_COUNT] = {};
+WavePoint g_WavePoints[WavePointCount] = {};
 
 namespace
 {
 
 using EditMember = CEdit CDlgBOXING2::*;
 
-constexpr EditMember TimeEdits[WAVE_POINT_COUNT] = {
+constexpr EditMember TimeEdits[WavePointCount] = {
     &CDlgBOXING2::m_editTime1,  &CDlgBOXING2::m_editTime2,  &CDlgBOXING2::m_editTime3,
     &CDlgBOXING2::m_editTime4,  &CDlgBOXING2::m_editTime5,  &CDlgBOXING2::m_editTime6,
     &CDlgBOXING2::m_editTime7,  &CDlgBOXING2::m_editTime8,  &CDlgBOXING2::m_editTime9,
     &CDlgBOXING2::m_editTime10, &CDlgBOXING2::m_editTime11, &CDlgBOXING2::m_editTime12,
     &CDlgBOXING2::m_editTime13, &CDlgBOXING2::m_editTime14, &CDlgBOXING2::m_editTime15};
-constexpr EditMember PowerEdits[WAVE_POINT_COUNT] = {
+constexpr EditMember PowerEdits[WavePointCount] = {
     &CDlgBOXING2::m_editPower1,  &CDlgBOXING2::m_editPower2,  &CDlgBOXING2::m_editPower3,
     &CDlgBOXING2::m_editPower4,  &CDlgBOXING2::m_editPower5,  &CDlgBOXING2::m_editPower6,
     &CDlgBOXING2::m_editPower7,  &CDlgBOXING2::m_editPower8,  &CDlgBOXING2::m_editPower9,
@@ -27,8 +27,8 @@ constexpr EditMember PowerEdits[WAVE_POINT_COUNT] = {
     &CDlgBOXING2::m_editPower13, &CDlgBOXING2::m_editPower14, &CDlgBOXING2::m_editPower15};
 
 // The page's template has a time and a power edit for each point.
-static_assert(timeEditId(WAVE_POINT_COUNT) == IDC_EDIT_TIME15 &&
-              powerEditId(WAVE_POINT_COUNT) == IDC_EDIT_POWER15);
+static_assert(timeEditId(WavePointCount) == IDC_EDIT_TIME15 &&
+              powerEditId(WavePointCount) == IDC_EDIT_POWER15);
 
 bool isPointEdit(int id)
 {
@@ -68,7 +68,7 @@ CDlgBOXING2::~CDlgBOXING2() = default;
 void CDlgBOXING2::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    for (int k = 1; k <= WAVE_POINT_COUNT; ++k)
+    for (int k = 1; k <= WavePointCount; ++k)
     {
         DDX_Control(pDX, timeEditId(k), this->*TimeEdits[k - 1]);
         DDX_Control(pDX, powerEditId(k), this->*PowerEdits[k - 1]);
@@ -82,15 +82,15 @@ void CDlgBOXING2::DoDataExchange(CDataExchange* pDX)
 BOOL CDlgBOXING2::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    for (int number = 0; number < WAVEFORM_COUNT; ++number)
+    for (int number = 0; number < WaveformCount; ++number)
     {
         CString text;
         text.Format(L"%d", number);
         m_comboWaveNo.AddString(text);
     }
     // The light modes stand at fixed places of the sorted list, whatever its collation says.
-    m_comboLightMode.InsertString(LIGHT_MODE_CONTINUOUS_INDEX, LIGHT_MODE_CONTINUOUS_TEXT);
-    m_comboLightMode.InsertString(LIGHT_MODE_PULSE_INDEX, LIGHT_MODE_PULSE_TEXT);
+    m_comboLightMode.InsertString(LightModeContinuousIndex, LightModeContinuousText);
+    m_comboLightMode.InsertString(LightModePulseIndex, LightModePulseText);
     ResetPoints();
     const CString waveNumber = m_mainWindow.GetDlgItemText(IDC_STATIC_WAVE_NO);
     m_comboWaveNo.SelectString(0, waveNumber);
@@ -102,13 +102,13 @@ BOOL CDlgBOXING2::OnInitDialog()
 
 void CDlgBOXING2::ResetPoints()
 {
-    for (int k = 1; k <= WAVE_POINT_COUNT; ++k)
+    for (int k = 1; k <= WavePointCount; ++k)
     {
         SetDlgItemText(timeEditId(k), L"0");
         SetDlgItemText(powerEditId(k), L"0");
     }
     CheckDlgButton(IDC_RADIO_PULSE, BST_CHECKED);
-    m_comboLightMode.SetCurSel(LIGHT_MODE_PULSE_INDEX);
+    m_comboLightMode.SetCurSel(LightModePulseIndex);
 }
 
 void CDlgBOXING2::OnEnChangeTime(UINT nID)
@@ -121,13 +121,13 @@ void CDlgBOXING2::OnEnChangeTime(UINT nID)
 void CDlgBOXING2::OnEnChangePower(UINT nID)
 {
     const int id = static_cast<int>(nID);
-    if (static_cast<int>(GetDlgItemInt(id, nullptr, TRUE)) > MAX_POINT_POWER_PCT)
+    if (static_cast<int>(GetDlgItemInt(id, nullptr, TRUE)) > MaxPointPowerPct)
         SetDlgItemInt(id, 0);
 }
 
 void CDlgBOXING2::ReadPoints()
 {
-    for (int k = 1; k <= WAVE_POINT_COUNT; ++k)
+    for (int k = 1; k <= WavePointCount; ++k)
     {
         const double time = readDecimal(GetDlgItemText(timeEditId(k)));
         m_wavePoints[k - 1].time_ms = time;
@@ -141,7 +141,7 @@ void CDlgBOXING2::ReadPoints()
 int CDlgBOXING2::GetMaxTime()
 {
     int longest = 0;
-    for (int k = 1; k <= WAVE_POINT_COUNT; ++k)
+    for (int k = 1; k <= WavePointCount; ++k)
         longest = std::max(longest, readWholeNumber(GetDlgItemText(timeEditId(k))));
     return longest;
 }
@@ -149,7 +149,7 @@ int CDlgBOXING2::GetMaxTime()
 void CDlgBOXING2::DrawWaveform()
 {
     const ChartScale chart = chartScale(GetMaxTime());
-    CPen pen(PS_SOLID, 1, CHART_CURVE_COLOR);
+    CPen pen(PS_SOLID, 1, ChartCurveColor);
     {
         CClientDC dc(this);
         prepareChartContext(dc, pen);
@@ -168,8 +168,8 @@ void CDlgBOXING2::OnPaint()
 // and goes no further, and Tab in a point edit draws the new curve over the old one.
 BOOL CDlgBOXING2::PreTranslateMessage(MSG* pMsg)
 {
-    CPen axisPen(PS_SOLID, 1, CHART_AXIS_COLOR);
-    CPen curvePen(PS_SOLID, 1, CHART_CURVE_COLOR);
+    CPen axisPen(PS_SOLID, 1, ChartAxisColor);
+    CPen curvePen(PS_SOLID, 1, ChartCurveColor);
     const ChartScale chart = chartScale(GetMaxTime());
     CClientDC axes(this);
     prepareChartContext(axes, axisPen);

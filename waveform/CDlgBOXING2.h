@@ -34,8 +34,8 @@ public:
 
     // The 33 texts of a waveform in the order the page is filled: time 1, power 1 ... power
     // 15, peak power, frequency, average power.
-    static constexpr int WAVEFORM_TEXT_COUNT = 2 * WAVE_POINT_COUNT + 3;
-    using WaveformTexts = std::array<CString, WAVEFORM_TEXT_COUNT>;
+    static constexpr int WaveformTextCount = 2 * WavePointCount + 3;
+    using WaveformTexts = std::array<CString, WaveformTextCount>;
 
     CReadWriteOperate m_cfgFile;
     CEdit m_editTime1, m_editTime2, m_editTime3, m_editTime4, m_editTime5, m_editTime6, m_editTime7,
@@ -44,7 +44,7 @@ public:
     CEdit m_editPower1, m_editPower2, m_editPower3, m_editPower4, m_editPower5, m_editPower6,
         m_editPower7, m_editPower8, m_editPower9, m_editPower10, m_editPower11, m_editPower12,
         m_editPower13, m_editPower14, m_editPower15;
-    WavePoint m_wavePoints[WAVE_POINT_COUNT];
+    WavePoint m_wavePoints[WavePointCount];
     int m_nPointCount; // point frames of the running download (Vantrel's alone)
     CComboBox m_comboWaveNo;
     CComboBox m_comboLightMode;

@@ -106,7 +106,7 @@ int readWholeNumber(const CString& text)
 
 std::optional<CString> correctTimeText(const CString& text)
 {
-    if (readDecimal(text) > MAX_POINT_TIME_MS)
+    if (readDecimal(text) > MaxPointTimeMs)
         return CString();
     const std::size_t n = text.size();
     bool dotSeen = false;

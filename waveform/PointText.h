@@ -8,9 +8,9 @@
 // change.
 
 // The longest time of a point, in milliseconds.
-constexpr double MAX_POINT_TIME_MS = 25.0;
+constexpr double MaxPointTimeMs = 25.0;
 // The largest power of a point, in percent.
-constexpr int MAX_POINT_POWER_PCT = 100;
+constexpr int MaxPointPowerPct = 100;
 
 // The leading decimal number of the text: leading blanks, an optional sign, digits with an
 // optional decimal point and exponent, up to the first other character; 0 when the text

@@ -11,4 +11,4 @@ struct WavePoint
 
 // The points as the waveform page last read them from its edits; point k is element k - 1.
 // The page's ReadPoints is the only writer; the download reads it.
-extern WavePoint g_WavePoints[WAVE_POINT_COUNT];
+extern WavePoint g_WavePoints[WavePointCount];

@@ -44,8 +44,8 @@ CPoint chartPoint(const WavePoint& point, double scale)
 void prepareChartContext(CDC& dc, CPen& pen)
 {
     dc.SelectObject(&pen);
-    dc.SetViewportOrg(CHART_ORIGIN);
-    dc.SetTextColor(CHART_CURVE_COLOR);
+    dc.SetViewportOrg(ChartOrigin);
+    dc.SetTextColor(ChartCurveColor);
 }
 
 void drawAxes(CDC& dc, int step)
@@ -70,14 +70,14 @@ void drawAxes(CDC& dc, int step)
     }
 }
 
-void drawCurve(CDC& dc, const WavePoint (&points)[WAVE_POINT_COUNT], double scale)
+void drawCurve(CDC& dc, const WavePoint (&points)[WavePointCount], double scale)
 {
     dc.LineTo(chartPoint(points[0], scale));
-    for (int k = 1; k < WAVE_POINT_COUNT; ++k)
+    for (int k = 1; k < WavePointCount; ++k)
     {
         if (points[k].time_ms <= 0 && points[k].power_pct <= 0)
             dc.LineTo(chartPoint(points[k - 1], scale).x, 0);
         dc.LineTo(chartPoint(points[k], scale));
     }
-    dc.LineTo(chartPoint(points[WAVE_POINT_COUNT - 1], scale).x, 0);
+    dc.LineTo(chartPoint(points[WavePointCount - 1], scale).x, 0);
 }

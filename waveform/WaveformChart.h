@@ -7,9 +7,9 @@
 // drawn straight onto the page in pixels around a fixed origin.
 
 // Where the axes cross, in the page's client pixels.
-constexpr POINT CHART_ORIGIN{295, 495};
-constexpr COLORREF CHART_AXIS_COLOR = RGB(0, 0, 0);
-constexpr COLORREF CHART_CURVE_COLOR = RGB(255, 0, 0);
+constexpr POINT ChartOrigin{295, 495};
+constexpr COLORREF ChartAxisColor = RGB(0, 0, 0);
+constexpr COLORREF ChartCurveColor = RGB(255, 0, 0);
 
 // The time axis is labelled every `step` ms, 40 pixels apart, so `scale` is pixels per ms.
 struct ChartScale
@@ -32,4 +32,4 @@ void drawAxes(CDC& dc, int step);
 
 // The curve from the current position through the points, down to the time axis before
 // each empty point and after the last.
-void drawCurve(CDC& dc, const WavePoint (&points)[WAVE_POINT_COUNT], double scale);
+void drawCurve(CDC& dc, const WavePoint (&points)[WavePointCount], double scale);

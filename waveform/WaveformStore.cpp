@@ -19,23 +19,23 @@ struct TextField
     CString key;
 };
 
-std::array<TextField, CDlgBOXING2::WAVEFORM_TEXT_COUNT> makeTextFields()
+std::array<TextField, CDlgBOXING2::WaveformTextCount> makeTextFields()
 {
-    std::array<TextField, CDlgBOXING2::WAVEFORM_TEXT_COUNT> fields;
-    for (int k = 1; k <= WAVE_POINT_COUNT; ++k)
+    std::array<TextField, CDlgBOXING2::WaveformTextCount> fields;
+    for (int k = 1; k <= WavePointCount; ++k)
     {
         fields[2 * (k - 1)].control = timeEditId(k);
         fields[2 * (k - 1)].key.Format(L"TIME%d", k);
         fields[2 * (k - 1) + 1].control = powerEditId(k);
         fields[2 * (k - 1) + 1].key.Format(L"GL%d", k);
     }
-    fields[2 * WAVE_POINT_COUNT] = {IDC_EDIT_PEAK_POWER, L"MAXFZ"};
-    fields[2 * WAVE_POINT_COUNT + 1] = {IDC_EDIT_FREQUENCY, L"CURPL"};
-    fields[2 * WAVE_POINT_COUNT + 2] = {IDC_EDIT_AVG_POWER, L"PJ"};
+    fields[2 * WavePointCount] = {IDC_EDIT_PEAK_POWER, L"MAXFZ"};
+    fields[2 * WavePointCount + 1] = {IDC_EDIT_FREQUENCY, L"CURPL"};
+    fields[2 * WavePointCount + 2] = {IDC_EDIT_AVG_POWER, L"PJ"};
     return fields;
 }
 
-const std::array<TextField, CDlgBOXING2::WAVEFORM_TEXT_COUNT>& textFields()
+const std::array<TextField, CDlgBOXING2::WaveformTextCount>& textFields()
 {
     static const auto fields = makeTextFields();
     return fields;
@@ -44,7 +44,7 @@ const std::array<TextField, CDlgBOXING2::WAVEFORM_TEXT_COUNT>& textFields()
 // Only the texts "0" to "31", exactly, name a section.
 std::optional<CString> sectionOfNumber(const CString& numberText)
 {
-    for (int number = 0; number < WAVEFORM_COUNT; ++number)
+    for (int number = 0; number < WaveformCount; ++number)
     {
         CString text;
         text.Format(L"%d", number);
@@ -56,7 +56,7 @@ std::optional<CString> sectionOfNumber(const CString& numberText)
 
 std::optional<CString> sectionOfSelection(int position)
 {
-    if (position < 0 || position >= WAVEFORM_COUNT)
+    if (position < 0 || position >= WaveformCount)
         return std::nullopt;
     return waveformSection(position);
 }
@@ -101,8 +101,7 @@ void CDlgBOXING2::LoadWaveform(CString numberText)
     }
     FillPage(texts);
     // A stored mode other than 0 or 1 is shown as pulse, as its fields are.
-    m_comboLightMode.SetCurSel(lightMode == 0 ? LIGHT_MODE_CONTINUOUS_INDEX
-                                              : LIGHT_MODE_PULSE_INDEX);
+    m_comboLightMode.SetCurSel(lightMode == 0 ? LightModeContinuousIndex : LightModePulseIndex);
     EnablePowerFields(lightMode != 0);
 }
 
@@ -126,7 +125,7 @@ void CDlgBOXING2::OnCbnSelchangeWaveNo()
     FillPage(texts);
     const bool pulse = lightMode == 1;
     EnablePowerFields(pulse);
-    m_comboLightMode.SetCurSel(pulse ? LIGHT_MODE_PULSE_INDEX : LIGHT_MODE_CONTINUOUS_INDEX);
+    m_comboLightMode.SetCurSel(pulse ? LightModePulseIndex : LightModeContinuousIndex);
     DrawWaveform();
 }
 
@@ -137,12 +136,12 @@ CfgSave CDlgBOXING2::SaveWaveform()
     WaveformTexts texts;
     ReadPage(texts);
     int pointCount = 0;
-    for (int k = 0; k < WAVE_POINT_COUNT; ++k)
+    for (int k = 0; k < WavePointCount; ++k)
         if (!isEmptyPointText(texts[2 * k]) || !isEmptyPointText(texts[2 * k + 1]))
             ++pointCount;
     CString lightModeText;
     m_comboLightMode.GetLBText(m_comboLightMode.GetCurSel(), lightModeText);
-    const int lightMode = lightModeText == LIGHT_MODE_PULSE_TEXT ? 1 : 0;
+    const int lightMode = lightModeText == LightModePulseText ? 1 : 0;
 
     CfgSave saved;
     const auto section = sectionOfNumber(numberText);
@@ -193,8 +192,8 @@ void CDlgBOXING2::OnCbnSelchangeLightMode()
     Invalidate(TRUE);
     CString text;
     m_comboLightMode.GetLBText(m_comboLightMode.GetCurSel(), text);
-    if (text == LIGHT_MODE_PULSE_TEXT)
+    if (text == LightModePulseText)
         OnBnClickedPulse();
-    else if (text == LIGHT_MODE_CONTINUOUS_TEXT)
+    else if (text == LightModeContinuousText)
         OnBnClickedContinuous();
 }

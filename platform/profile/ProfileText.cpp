@@ -13,7 +13,7 @@ namespace platform
 namespace
 {
 
-constexpr std::string_view kUtf16ByteOrderMark = "\xFF\xFE";
+constexpr std::string_view Utf16ByteOrderMark = "\xFF\xFE";
 
 std::u16string unitsOf(std::string_view littleEndian)
 {
@@ -135,7 +135,7 @@ template <class Ini> using UnitOf = typename std::remove_cvref_t<Ini>::View::val
 
 bool isUtf16(std::string_view fileBytes)
 {
-    return fileBytes.starts_with(kUtf16ByteOrderMark);
+    return fileBytes.starts_with(Utf16ByteOrderMark);
 }
 
 std::variant<IniText<char>, IniText<char16_t>> textIn(std::string_view fileBytes)

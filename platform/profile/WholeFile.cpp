@@ -83,8 +83,8 @@ bool replaceContent(int fd, std::string_view bytes)
 
 // Temporary files are named <file>.saving.<process>.<count>.tmp, so that the leftovers of a
 // save that was killed can be told from everything else beside the file.
-constexpr std::string_view kTemporaryMark = ".saving.";
-constexpr std::string_view kTemporaryEnding = ".tmp";
+constexpr std::string_view TemporaryMark = ".saving.";
+constexpr std::string_view TemporaryEnding = ".tmp";
 
 std::string folderOf(const std::string& path)
 {
@@ -100,13 +100,13 @@ std::string nameOf(const std::string& path)
 // The process that made a temporary file of ours for the file, or nullopt for any other name.
 std::optional<pid_t> makerOfTemporary(std::string_view entry, std::string_view file)
 {
-    if (!entry.starts_with(file) || !entry.ends_with(kTemporaryEnding))
+    if (!entry.starts_with(file) || !entry.ends_with(TemporaryEnding))
         return std::nullopt;
     entry.remove_prefix(file.size());
-    entry.remove_suffix(kTemporaryEnding.size());
-    if (!entry.starts_with(kTemporaryMark))
+    entry.remove_suffix(TemporaryEnding.size());
+    if (!entry.starts_with(TemporaryMark))
         return std::nullopt;
-    entry.remove_prefix(kTemporaryMark.size());
+    entry.remove_prefix(TemporaryMark.size());
     const std::size_t dot = entry.find('.');
     const std::string_view process = entry.substr(0, dot);
     const std::string_view count = dot == std::string_view::npos ? "" : entry.substr(dot + 1);
@@ -149,8 +149,8 @@ int openTemporaryBeside(const std::string& path, std::string& name)
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt)
     {
-        name = path + std::string(kTemporaryMark) + std::to_string(::getpid()) + '.' +
-               std::to_string(counter++) + std::string(kTemporaryEnding);
+        name = path + std::string(TemporaryMark) + std::to_string(::getpid()) + '.' +
+               std::to_string(counter++) + std::string(TemporaryEnding);
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;

@@ -8,20 +8,20 @@
 namespace
 {
 
-constexpr wchar_t kByteEscape = 0xDC00;
+constexpr wchar_t ByteEscape = 0xDC00;
 
 bool isEscapedByte(wchar_t c)
 {
-    return c >= kByteEscape && c <= kByteEscape + 0xFF;
+    return c >= ByteEscape && c <= ByteEscape + 0xFF;
 }
 
 wchar_t escaped(char byte)
 {
-    return static_cast<wchar_t>(kByteEscape + static_cast<unsigned char>(byte));
+    return static_cast<wchar_t>(ByteEscape + static_cast<unsigned char>(byte));
 }
 
-constexpr std::size_t kInvalid = static_cast<std::size_t>(-1);
-constexpr std::size_t kIncomplete = static_cast<std::size_t>(-2);
+constexpr std::size_t Invalid = static_cast<std::size_t>(-1);
+constexpr std::size_t Incomplete = static_cast<std::size_t>(-2);
 
 // Without LANG or LC_ALL (a service, an autostart entry) the locale is "C", whose set is ASCII
 // and would turn every Chinese text into '?'.
@@ -34,7 +34,7 @@ void appendInLocale(std::string& out, wchar_t c, std::mbstate_t& state)
 {
     char bytes[MB_LEN_MAX];
     const std::size_t count = std::wcrtomb(bytes, c, &state);
-    if (count == kInvalid)
+    if (count == Invalid)
     {
         out += '?';
         state = {};
@@ -62,7 +62,7 @@ CString fromLocale(std::string_view bytes)
     {
         wchar_t c = 0;
         std::size_t count = std::mbrtowc(&c, bytes.data() + i, bytes.size() - i, &state);
-        if (count == kInvalid || count == kIncomplete)
+        if (count == Invalid || count == Incomplete)
         {
             c = escaped(bytes[i]);
             count = 1;
@@ -102,7 +102,7 @@ std::string toAnsi(std::wstring_view text)
     for (const wchar_t c : text)
     {
         if (isEscapedByte(c))
-            out += static_cast<char>(c - kByteEscape);
+            out += static_cast<char>(c - ByteEscape);
         else if (utf8)
             appendAsUtf8(out, c);
         else

@@ -129,7 +129,7 @@ TEST_F(ClassicReceiver, ThirteenByteReportAndOtherReadsChangeNothing)
     const ClassicState before = state(dlg);
     const StatusReport everything{0x7F, 0xFF, 90, ALARM_TEMP_HIGH, 7, 5};
     Frame thirteenWithShortType = statusReportFrame(everything);
-    thirteenWithShortType[FRAME_CODE_BYTE] = RSP_STATUS_SHORT;
+    thirteenWithShortType[FrameCodeByte] = RSP_STATUS_SHORT;
     Frame truncated = shortStatusReportFrame(everything);
     truncated.pop_back();
     Frame oversized = shortStatusReportFrame(everything);
@@ -175,7 +175,7 @@ TEST_F(ClassicReceiver, DeclinedAlarmEndsTheReportBeforeTheFaults)
     EXPECT_NE(lampOf(dlg, IDC_LAMP_OPERATION_FAULT), dlg.m_hLampRed);
     EXPECT_NE(lampOf(dlg, IDC_LAMP_ALARM), dlg.m_hLampRed);
     EXPECT_EQ(dlg.m_bPollEnabled, 0);
-    EXPECT_EQ(g_recvLength, static_cast<int>(SHORT_STATUS_REPORT_LENGTH));
+    EXPECT_EQ(g_recvLength, static_cast<int>(ShortStatusReportLength));
 }
 
 TEST_F(ClassicReceiver, StartupWindowIsHiddenByEveryInitialisedReport)

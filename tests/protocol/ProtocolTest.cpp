@@ -32,11 +32,11 @@ TEST_P(HostFrames, HaveTheLengthOfTheirCommandAndAMatchingCheckByte)
 {
     const Frame& frame = GetParam().built;
     ASSERT_GE(frame.size(), 3u);
-    EXPECT_EQ(frame.size(), hostFrameLength(frame[FRAME_CODE_BYTE]));
+    EXPECT_EQ(frame.size(), hostFrameLength(frame[FrameCodeByte]));
     EXPECT_TRUE(checkByteMatches(frame));
 }
 
-const FrameCase HOST_FRAME_CASES[] = {
+const FrameCase HostFrameCases[] = {
     {"laser on", commandFrame(CMD_LASER_ON), {0xE1, 0xF0, 0xAA}},
     {"laser off", commandFrame(CMD_LASER_OFF), {0xE1, 0xF0, 0x55}},
     {"status query", commandFrame(CMD_QUERY_STATUS), {0xE1, 0xF0, 0x78}},
@@ -109,7 +109,7 @@ const FrameCase HOST_FRAME_CASES[] = {
      {0xE1, 0xF0, 0x09, 0x00, 0x00, 0x00, 0x0A, 0x2C, 0x0A, 0x0A, 0x0A, 0xAB, 0x28}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Protocol, HostFrames, testing::ValuesIn(HOST_FRAME_CASES));
+INSTANTIATE_TEST_SUITE_P(Protocol, HostFrames, testing::ValuesIn(HostFrameCases));
 
 TEST(CheckByte, ComplementsOneByteAndWrapsTheSum)
 {
@@ -171,7 +171,7 @@ TEST(DeviceFrames, StatusReportPlacesEveryFieldWithALittleEndianWeldCount)
 
     report.weldCount = 10000;
     const Frame frame = statusReportFrame(report);
-    EXPECT_EQ(Frame(frame.begin() + STATUS_WELD_COUNT, frame.begin() + STATUS_WELD_COUNT + 4),
+    EXPECT_EQ(Frame(frame.begin() + StatusWeldCount, frame.begin() + StatusWeldCount + 4),
               (Frame{0x10, 0x27, 0x00, 0x00}));
 }
 

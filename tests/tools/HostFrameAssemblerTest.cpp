@@ -43,7 +43,7 @@ const Frame SHUTTER{0xE1, 0xF0, 0x01, 0x01, 0xFE};
 const Frame RAMP_WITH_HEADER_INSIDE{0xE1, 0xF0, 0x09, 0x00, 0xE1, 0xF0, 0x78,
                                     0x00, 0x00, 0x00, 0x00, 0xB6, 0x02};
 
-const AssemblyCase ASSEMBLY_CASES[] = {
+const AssemblyCase AssemblyCases[] = {
     {"frames back to back in one read",
      {{0xE1, 0xF0, 0x78, 0xE1, 0xF0, 0x01, 0x01, 0xFE, 0xE1, 0xF0, 0xAA}},
      {QUERY, SHUTTER, {0xE1, 0xF0, 0xAA}}},
@@ -63,6 +63,6 @@ const AssemblyCase ASSEMBLY_CASES[] = {
     {"an unfinished frame waits for its rest", {{0x00, 0xE1, 0xF0, 0x05, 0x00, 0x0A}}, {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Simulator, HostFrameAssembly, testing::ValuesIn(ASSEMBLY_CASES));
+INSTANTIATE_TEST_SUITE_P(Simulator, HostFrameAssembly, testing::ValuesIn(AssemblyCases));
 
 } // namespace

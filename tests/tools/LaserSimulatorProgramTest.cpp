@@ -136,10 +136,10 @@ TEST(LaserSimulatorProgram, OffersItsLineAndAnswersWithTheStateOfItsOptions)
     LineClient client(device);
     ASSERT_TRUE(client.isOpen());
     ASSERT_TRUE(client.send(commandFrame(CMD_QUERY_STATUS)));
-    const Frame report = client.read(STATUS_REPORT_LENGTH, 10s);
-    ASSERT_EQ(report.size(), STATUS_REPORT_LENGTH);
-    EXPECT_EQ(report[STATUS_TEMPERATURE], 33);
-    EXPECT_EQ(report[STATUS_ALARM_CODE], ALARM_PULSE_TOO_LONG);
+    const Frame report = client.read(StatusReportLength, 10s);
+    ASSERT_EQ(report.size(), StatusReportLength);
+    EXPECT_EQ(report[StatusTemperature], 33);
+    EXPECT_EQ(report[StatusAlarmCode], ALARM_PULSE_TOO_LONG);
 
     simulator.signal(SIGTERM);
     EXPECT_EQ(simulator.waitForExit(10s), 0);
@@ -156,11 +156,11 @@ TEST(LaserSimulatorProgram, ShortStatusOptionAnswersWithTheElevenByteReport)
     ASSERT_TRUE(client.isOpen());
     ASSERT_TRUE(client.send(commandFrame(CMD_QUERY_STATUS)));
     // Read more than the short report: nothing beyond its 11 bytes may come.
-    const Frame report = client.read(STATUS_REPORT_LENGTH, 1s);
-    ASSERT_EQ(report.size(), SHORT_STATUS_REPORT_LENGTH);
-    EXPECT_EQ(report[FRAME_CODE_BYTE], RSP_STATUS_SHORT);
-    EXPECT_EQ(report[STATUS_TEMPERATURE], 35);
-    EXPECT_EQ(report[SHORT_STATUS_WAVE_NUMBER], 7);
+    const Frame report = client.read(StatusReportLength, 1s);
+    ASSERT_EQ(report.size(), ShortStatusReportLength);
+    EXPECT_EQ(report[FrameCodeByte], RSP_STATUS_SHORT);
+    EXPECT_EQ(report[StatusTemperature], 35);
+    EXPECT_EQ(report[ShortStatusWaveNumber], 7);
 
     simulator.signal(SIGTERM);
     EXPECT_EQ(simulator.waitForExit(10s), 0);

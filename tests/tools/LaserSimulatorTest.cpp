@@ -16,9 +16,9 @@ using namespace std::chrono_literals;
 using Clock = LaserSimulator::Clock;
 
 // Long enough for a loaded machine under a sanitizer; only waits for something that is due.
-constexpr auto ARRIVAL = 5s;
+constexpr auto Arrival = 5s;
 // How long a test listens to be sure that nothing comes.
-constexpr auto QUIET = 300ms;
+constexpr auto Quiet = 300ms;
 
 const Frame ACK{0xF0, 0xE1, 0x69};
 
@@ -35,7 +35,7 @@ protected:
     Frame query()
     {
         EXPECT_TRUE(client.send(commandFrame(CMD_QUERY_STATUS)));
-        return client.read(STATUS_REPORT_LENGTH, ARRIVAL);
+        return client.read(StatusReportLength, Arrival);
     }
 
     LaserSimulator laser;
@@ -82,12 +82,12 @@ TEST_F(SimulatedLaser, CommandsAreAcknowledgedAndChangeTheNextReports)
     {
         SCOPED_TRACE(step.what);
         ASSERT_TRUE(client.send(step.command));
-        EXPECT_EQ(client.read(ACK.size(), ARRIVAL), ACK);
+        EXPECT_EQ(client.read(ACK.size(), Arrival), ACK);
         const Frame report = query();
-        ASSERT_EQ(report.size(), STATUS_REPORT_LENGTH);
-        EXPECT_EQ(report[STATUS_STATE_BITS], step.stateBits);
-        EXPECT_EQ(report[STATUS_SYSTEM_BITS], step.systemBits);
-        EXPECT_EQ(report[STATUS_WELD_COUNT], step.weldCountLow);
+        ASSERT_EQ(report.size(), StatusReportLength);
+        EXPECT_EQ(report[StatusStateBits], step.stateBits);
+        EXPECT_EQ(report[StatusSystemBits], step.systemBits);
+        EXPECT_EQ(report[StatusWeldCount], step.weldCountLow);
     }
 }
 
@@ -103,7 +103,7 @@ TEST_F(SimulatedLaser, OtherCommandsAreAcknowledgedWithoutChangingTheReport)
     for (const Frame& command : commands)
     {
         ASSERT_TRUE(client.send(command));
-        EXPECT_EQ(client.read(ACK.size(), ARRIVAL), ACK) << int(command[FRAME_CODE_BYTE]);
+        EXPECT_EQ(client.read(ACK.size(), Arrival), ACK) << int(command[FrameCodeByte]);
     }
     EXPECT_EQ(query(), before);
 }
@@ -112,15 +112,15 @@ TEST_F(SimulatedLaser, FrameWithAWrongCheckByteIsRecordedButNeitherObeyedNorAnsw
 {
     const Frame corrupted{0xE1, 0xF0, 0x01, 0x01, 0x00};
     ASSERT_TRUE(client.send(corrupted));
-    const auto heard = laser.waitForFrame(CMD_OUTPUT_STATE, ARRIVAL);
+    const auto heard = laser.waitForFrame(CMD_OUTPUT_STATE, Arrival);
     ASSERT_TRUE(heard);
     EXPECT_EQ(heard->bytes, corrupted);
 
     // An acknowledgement would come before the report and shift it.
     const Frame report = query();
-    ASSERT_EQ(report.size(), STATUS_REPORT_LENGTH);
-    EXPECT_EQ(report[FRAME_CODE_BYTE], RSP_STATUS);
-    EXPECT_EQ(report[STATUS_STATE_BITS], 0x00);
+    ASSERT_EQ(report.size(), StatusReportLength);
+    EXPECT_EQ(report[FrameCodeByte], RSP_STATUS);
+    EXPECT_EQ(report[StatusStateBits], 0x00);
 }
 
 TEST_F(SimulatedLaser, InjectedFaultsLastForTheirNumberOfReports)
@@ -142,9 +142,9 @@ TEST_F(SimulatedLaser, InjectedFaultsLastForTheirNumberOfReports)
     for (const auto& report : expected)
     {
         const Frame received = query();
-        ASSERT_EQ(received.size(), STATUS_REPORT_LENGTH);
-        EXPECT_EQ(received[STATUS_SYSTEM_BITS], report.systemBits);
-        EXPECT_EQ(received[STATUS_ALARM_CODE], report.alarmCode);
+        ASSERT_EQ(received.size(), StatusReportLength);
+        EXPECT_EQ(received[StatusSystemBits], report.systemBits);
+        EXPECT_EQ(received[StatusAlarmCode], report.alarmCode);
     }
 }
 
@@ -155,8 +155,8 @@ TEST_F(SimulatedLaser, SplitReplyArrivesInTwoWritesWithThePauseBetween)
     const Clock::time_point sent = Clock::now();
     ASSERT_TRUE(client.send(commandFrame(CMD_QUERY_STATUS)));
 
-    const Frame first = client.readOnce(ARRIVAL);
-    const Frame rest = client.read(whole.size() - first.size(), ARRIVAL);
+    const Frame first = client.readOnce(Arrival);
+    const Frame rest = client.read(whole.size() - first.size(), Arrival);
     const Clock::time_point completed = Clock::now();
 
     EXPECT_EQ(first, Frame(whole.begin(), whole.begin() + 5));
@@ -169,7 +169,7 @@ TEST_F(SimulatedLaser, DelayedReplyComesNoSoonerThanItsDelay)
     laser.setReplyDelay(300ms);
     const Clock::time_point sent = Clock::now();
     ASSERT_TRUE(client.send(commandFrame(CMD_LASER_ON)));
-    EXPECT_EQ(client.read(ACK.size(), ARRIVAL), ACK);
+    EXPECT_EQ(client.read(ACK.size(), Arrival), ACK);
     EXPECT_GE(Clock::now() - sent, 300ms);
 }
 
@@ -178,29 +178,29 @@ TEST_F(SimulatedLaser, SilentLaserObeysButAnswersNothing)
     laser.setSilent(true);
     ASSERT_TRUE(client.send(commandFrame(CMD_LASER_ON)));
     ASSERT_TRUE(client.send(commandFrame(CMD_QUERY_STATUS)));
-    ASSERT_TRUE(laser.waitForFrame(CMD_QUERY_STATUS, ARRIVAL));
-    EXPECT_EQ(client.readOnce(QUIET), Frame{});
+    ASSERT_TRUE(laser.waitForFrame(CMD_QUERY_STATUS, Arrival));
+    EXPECT_EQ(client.readOnce(Quiet), Frame{});
 
     laser.setSilent(false);
     const Frame report = query();
-    ASSERT_EQ(report.size(), STATUS_REPORT_LENGTH);
-    EXPECT_EQ(report[FRAME_CODE_BYTE], RSP_STATUS);
-    EXPECT_EQ(report[STATUS_SYSTEM_BITS], SYS_INITIALISED | SYS_LASER_ON);
+    ASSERT_EQ(report.size(), StatusReportLength);
+    EXPECT_EQ(report[FrameCodeByte], RSP_STATUS);
+    EXPECT_EQ(report[StatusSystemBits], SYS_INITIALISED | SYS_LASER_ON);
 }
 
 TEST_F(SimulatedLaser, RawBytesReachTheProgramAsSent)
 {
     const Frame garbage{0x00, 0xF0, 0xE1, 0x12, 0xFF};
     laser.sendRaw(garbage);
-    EXPECT_EQ(client.read(garbage.size(), ARRIVAL), garbage);
+    EXPECT_EQ(client.read(garbage.size(), Arrival), garbage);
 }
 
 TEST_F(SimulatedLaser, PulledCableHangsUpTheProgramsLine)
 {
-    ASSERT_EQ(query().size(), STATUS_REPORT_LENGTH);
+    ASSERT_EQ(query().size(), StatusReportLength);
     laser.pullCable();
 
-    EXPECT_TRUE(client.waitForEvents(ARRIVAL) & POLLHUP);
+    EXPECT_TRUE(client.waitForEvents(Arrival) & POLLHUP);
     std::uint8_t byte;
     errno = 0;
     const ssize_t count = read(client.fd(), &byte, 1);
@@ -209,10 +209,10 @@ TEST_F(SimulatedLaser, PulledCableHangsUpTheProgramsLine)
 
 TEST_F(SimulatedLaser, LineStaysUsableWhenTheProgramReopensIt)
 {
-    ASSERT_EQ(query().size(), STATUS_REPORT_LENGTH);
+    ASSERT_EQ(query().size(), StatusReportLength);
     client.reopen(laser.devicePath());
     ASSERT_TRUE(client.isOpen());
-    EXPECT_EQ(query().size(), STATUS_REPORT_LENGTH);
+    EXPECT_EQ(query().size(), StatusReportLength);
 }
 
 TEST_F(SimulatedLaser, RecordHoldsEveryFrameInOrderWithItsArrivalTime)
@@ -230,7 +230,7 @@ TEST_F(SimulatedLaser, RecordHoldsEveryFrameInOrderWithItsArrivalTime)
     const Clock::time_point lastWritten = Clock::now();
     ASSERT_TRUE(client.send(reset));
 
-    ASSERT_TRUE(laser.waitForFrameCount(3, ARRIVAL));
+    ASSERT_TRUE(laser.waitForFrameCount(3, Arrival));
     const auto record = laser.receivedFrames();
     ASSERT_EQ(record.size(), 3u);
     EXPECT_EQ(record[0].bytes, query);
@@ -241,13 +241,13 @@ TEST_F(SimulatedLaser, RecordHoldsEveryFrameInOrderWithItsArrivalTime)
     EXPECT_GE(record[2].time, lastWritten);
 
     // Replies keep the order of their commands.
-    const Frame replies = client.read(STATUS_REPORT_LENGTH + 2 * ACK.size(), ARRIVAL);
-    ASSERT_EQ(replies.size(), STATUS_REPORT_LENGTH + 2 * ACK.size());
-    EXPECT_EQ(replies[FRAME_CODE_BYTE], RSP_STATUS);
-    EXPECT_EQ(Frame(replies.begin() + STATUS_REPORT_LENGTH, replies.end()),
+    const Frame replies = client.read(StatusReportLength + 2 * ACK.size(), Arrival);
+    ASSERT_EQ(replies.size(), StatusReportLength + 2 * ACK.size());
+    EXPECT_EQ(replies[FrameCodeByte], RSP_STATUS);
+    EXPECT_EQ(Frame(replies.begin() + StatusReportLength, replies.end()),
               (Frame{0xF0, 0xE1, 0x69, 0xF0, 0xE1, 0x69}));
 
-    const auto found = laser.waitForFrame(CMD_RESET_COUNTER, ARRIVAL);
+    const auto found = laser.waitForFrame(CMD_RESET_COUNTER, Arrival);
     ASSERT_TRUE(found);
     EXPECT_EQ(found->time, record[2].time);
     EXPECT_FALSE(laser.waitForFrame(CMD_QUERY_STATUS, 50ms, 1));

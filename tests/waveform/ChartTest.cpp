@@ -47,7 +47,7 @@ protected:
     COLORREF chartPixel(int x, int y)
     {
         CClientDC dc(&page());
-        return dc.GetPixel(CHART_ORIGIN.x + x, CHART_ORIGIN.y + y);
+        return dc.GetPixel(ChartOrigin.x + x, ChartOrigin.y + y);
     }
 
     // Lines are drawn to whole pixels; the test allows one pixel either way.
@@ -209,7 +209,7 @@ TEST_F(ChartTest, TimeLabelsCountInStepsOfTheLongestTime)
 TEST_F(ChartTest, TheCurveClosesDownFromPointFifteen)
 {
     openSettings();
-    for (int k = 1; k <= WAVE_POINT_COUNT; ++k)
+    for (int k = 1; k <= WavePointCount; ++k)
     {
         page().SetDlgItemText(timeEditId(k), std::to_wstring(k).c_str());
         page().SetDlgItemText(powerEditId(k), L"100");

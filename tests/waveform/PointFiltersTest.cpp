@@ -85,7 +85,7 @@ TEST(PointTexts, DecimalAndWholeNumbersAreTheLeadingNumberOfTheText)
 TEST_F(WaveformTest, TimeEditsShowTheCorrectedTextWithTheCaretAtTheStart)
 {
     openSettings();
-    for (int point = 1; point <= WAVE_POINT_COUNT; ++point)
+    for (int point = 1; point <= WavePointCount; ++point)
         for (const TimeCase& c : TimeCases)
         {
             const int id = timeEditId(point);
@@ -111,7 +111,7 @@ TEST_F(WaveformTest, PowerEditsClearOnlyNumbersAboveAHundred)
         {L"-20", L"-20", -20.0}, {L"50.5", L"50.5", 50.5}, {L"abc", L"abc", 0.0},
         {L"", L"", 0.0},         {L" 7x", L" 7x", 7.0},
     };
-    for (int point = 1; point <= WAVE_POINT_COUNT; ++point)
+    for (int point = 1; point <= WavePointCount; ++point)
         for (const auto& c : cases)
         {
             page().SetDlgItemText(powerEditId(point), c.typed);
@@ -203,7 +203,7 @@ TEST_F(WaveformTest, TypedTimesAreCorrectedKeyByKey)
 TEST_F(WaveformTest, ReadPointsFillsBothTablesFromEveryEdit)
 {
     openSettings();
-    for (int point = 1; point <= WAVE_POINT_COUNT; ++point)
+    for (int point = 1; point <= WavePointCount; ++point)
     {
         CString time;
         time.Format(L"%d.%d", point, point % 10);
@@ -213,7 +213,7 @@ TEST_F(WaveformTest, ReadPointsFillsBothTablesFromEveryEdit)
         page().SetDlgItemText(powerEditId(point), power);
     }
     page().ReadPoints();
-    for (int point = 1; point <= WAVE_POINT_COUNT; ++point)
+    for (int point = 1; point <= WavePointCount; ++point)
     {
         const double time = point <= 12 ? point + (point % 10) / 10.0 : 0.0;
         EXPECT_DOUBLE_EQ(page().m_wavePoints[point - 1].time_ms, time) << point;

@@ -15,7 +15,7 @@ using namespace waveform_testing;
 std::vector<int> fieldIds()
 {
     std::vector<int> ids;
-    for (int point = 1; point <= WAVE_POINT_COUNT; ++point)
+    for (int point = 1; point <= WavePointCount; ++point)
     {
         ids.push_back(timeEditId(point));
         ids.push_back(powerEditId(point));
@@ -97,7 +97,7 @@ TEST_F(StoreTest, TheSaveWritesAll35KeysInTheirOrder)
     page().OnBnClickedSave();
 
     std::string expected = "[BOXING3]\r\nMC=1\r\nNUM=2\r\n";
-    for (int point = 1; point <= WAVE_POINT_COUNT; ++point)
+    for (int point = 1; point <= WavePointCount; ++point)
     {
         const std::string k = std::to_string(point);
         const char* time = point == 2 ? "1" : point == 4 ? "0" : "";

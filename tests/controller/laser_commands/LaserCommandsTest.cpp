@@ -37,7 +37,7 @@ protected:
             {
                 found.clear();
                 for (const Frame& frame : framesFrom(0))
-                    if (frame[FRAME_CODE_BYTE] == command)
+                    if (frame[FrameCodeByte] == command)
                         found.push_back(frame);
                 return found.size() >= count;
             });
@@ -236,7 +236,7 @@ TEST_P(PlainCommands, SendTheirFrameAndTouchNothingElse)
         EXPECT_EQ(dlg.m_bPollEnabled, pollFlag);
     }
 
-    EXPECT_EQ(framesWith(GetParam().frame[FRAME_CODE_BYTE], 2),
+    EXPECT_EQ(framesWith(GetParam().frame[FrameCodeByte], 2),
               (std::vector<Frame>{GetParam().frame, GetParam().frame}));
     EXPECT_EQ(logLines(), std::vector<std::string>{"open"});
     EXPECT_EQ(caption(GetParam().button), captionBefore);

@@ -39,7 +39,7 @@ inline std::size_t countOf(std::uint8_t command,
 {
     return static_cast<std::size_t>(std::count_if(
         frames.begin(), frames.end(),
-        [command](const auto& frame) { return frame.bytes[FRAME_CODE_BYTE] == command; }));
+        [command](const auto& frame) { return frame.bytes[FrameCodeByte] == command; }));
 }
 
 class SysParamTest : public main_window_testing::MainWindowTest
@@ -139,9 +139,9 @@ protected:
         int markers = 0;
         for (const LaserSimulator::ReceivedFrame& frame : m_laser.receivedFrames())
         {
-            if (frame.bytes[FRAME_CODE_BYTE] == CMD_RESET_COUNTER)
+            if (frame.bytes[FrameCodeByte] == CMD_RESET_COUNTER)
                 ++markers;
-            else if (frame.bytes[FRAME_CODE_BYTE] == command && markers < m_markers)
+            else if (frame.bytes[FrameCodeByte] == command && markers < m_markers)
                 frames.push_back(frame.bytes);
         }
         return frames;

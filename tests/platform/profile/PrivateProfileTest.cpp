@@ -30,7 +30,7 @@ using testing_support::TempFolder;
 using testing_support::widePath;
 using testing_support::writeBytes;
 
-constexpr const wchar_t* kMissing = L"<missing>";
+constexpr const wchar_t* Missing = L"<missing>";
 
 struct Read
 {
@@ -44,7 +44,7 @@ protected:
     Read read(const std::wstring& section, const std::wstring& key, std::uint32_t size = 255)
     {
         std::vector<wchar_t> buffer(size + 1, L'#');
-        const std::uint32_t count = GetPrivateProfileStringW(section.c_str(), key.c_str(), kMissing,
+        const std::uint32_t count = GetPrivateProfileStringW(section.c_str(), key.c_str(), Missing,
                                                              buffer.data(), size, m_path.c_str());
         EXPECT_EQ(buffer[size], L'#') << "nothing is written beyond the buffer";
         return {buffer.data(), count};
@@ -91,12 +91,12 @@ TEST_F(PrivateProfile, ReadsFollowTheFileRules)
         {"[SYSTEM]\r\n;MAIN=1\r\nMAIN=2\r\n", L"SYSTEM", L"MAIN", L"2"},
         {"[SYSTEM]\r\nMAIN=1\r\nMAIN=2\r\n", L"SYSTEM", L"MAIN", L"1"},
         {"\xEF\xBB\xBF[SYSTEM]\r\nMAIN=1\r\n", L"SYSTEM", L"MAIN", L"1"},
-        {"", L"SYSTEM", L"MAIN", kMissing},
-        {"[SYSTEM]\r\nMAIN\r\n", L"SYSTEM", L"MAIN", kMissing},
-        {"[SYSTEM]\r\nMAINS=1\r\n", L"SYSTEM", L"MAIN", kMissing},
-        {"[OTHER]\r\nMAIN=1\r\n", L"SYSTEM", L"MAIN", kMissing},
-        {"MAIN=1\r\n[SYSTEM]\r\n", L"SYSTEM", L"MAIN", kMissing},
-        {"[SYSTEM]\r\n[A]\r\nMAIN=1\r\n", L"SYSTEM", L"MAIN", kMissing},
+        {"", L"SYSTEM", L"MAIN", Missing},
+        {"[SYSTEM]\r\nMAIN\r\n", L"SYSTEM", L"MAIN", Missing},
+        {"[SYSTEM]\r\nMAINS=1\r\n", L"SYSTEM", L"MAIN", Missing},
+        {"[OTHER]\r\nMAIN=1\r\n", L"SYSTEM", L"MAIN", Missing},
+        {"MAIN=1\r\n[SYSTEM]\r\n", L"SYSTEM", L"MAIN", Missing},
+        {"[SYSTEM]\r\n[A]\r\nMAIN=1\r\n", L"SYSTEM", L"MAIN", Missing},
     };
     for (const auto& c : cases)
     {
@@ -110,14 +110,14 @@ TEST_F(PrivateProfile, ReadsFollowTheFileRules)
 
 TEST_F(PrivateProfile, FileThatCannotBeReadGivesTheDefault)
 {
-    EXPECT_EQ(read(L"COMPORT", L"Port").text, kMissing) << "no file";
+    EXPECT_EQ(read(L"COMPORT", L"Port").text, Missing) << "no file";
     m_path = widePath(m_folder / "missing/cfg.ini");
-    EXPECT_EQ(read(L"COMPORT", L"Port").text, kMissing) << "no folder";
+    EXPECT_EQ(read(L"COMPORT", L"Port").text, Missing) << "no folder";
     m_path = widePath(m_folder.path());
-    EXPECT_EQ(read(L"COMPORT", L"Port").text, kMissing) << "a folder in the file's place";
+    EXPECT_EQ(read(L"COMPORT", L"Port").text, Missing) << "a folder in the file's place";
     ASSERT_EQ(::mkfifo((m_folder / "fifo").c_str(), 0666), 0);
     m_path = widePath(m_folder / "fifo");
-    EXPECT_EQ(read(L"COMPORT", L"Port").text, kMissing) << "a pipe in the file's place";
+    EXPECT_EQ(read(L"COMPORT", L"Port").text, Missing) << "a pipe in the file's place";
 }
 
 TEST_F(PrivateProfile, ValueIsCutToTheBuffer)
@@ -200,7 +200,7 @@ TEST_F(PrivateProfile, EveryValueReadsBackAsWritten)
         ASSERT_NE(write(L"BOXING3", L"TIME1", value), 0);
         EXPECT_EQ(read(L"BOXING3", L"TIME1").text, value);
     }
-    EXPECT_EQ(read(L"BOXING3", L"TIME2").text, kMissing) << "one key, rewritten in place";
+    EXPECT_EQ(read(L"BOXING3", L"TIME2").text, Missing) << "one key, rewritten in place";
 }
 
 TEST_F(PrivateProfile, WithoutALocaleTextsAreWrittenInUtf8)
@@ -223,12 +223,12 @@ std::string utf16le(std::u16string_view units)
     return bytes;
 }
 
-const std::string kUtf16Mark = "\xFF\xFE";
+const std::string Utf16Mark = "\xFF\xFE";
 
 TEST_F(PrivateProfile, Utf16FileIsReadAndWrittenInUtf16)
 {
     testing_support::ScopedLocale ascii("C");
-    setFileBytes(kUtf16Mark + utf16le(u"[SYSTEM]\r\nMAIN=1\r\n[BOXING0]\r\nPJ=平均\r\n"));
+    setFileBytes(Utf16Mark + utf16le(u"[SYSTEM]\r\nMAIN=1\r\n[BOXING0]\r\nPJ=平均\r\n"));
     EXPECT_EQ(read(L"SYSTEM", L"MAIN").text, L"1");
     const Read chinese = read(L"boxing0", L"pj");
     EXPECT_EQ(chinese.text, L"平均");
@@ -238,7 +238,7 @@ TEST_F(PrivateProfile, Utf16FileIsReadAndWrittenInUtf16)
     ASSERT_NE(write(L"BOXING0", L"TIME1", L"中文 \U0001D11E"), 0);
     EXPECT_EQ(
         fileBytes(),
-        kUtf16Mark +
+        Utf16Mark +
             utf16le(u"[SYSTEM]\r\nMAIN=0\r\n[BOXING0]\r\nPJ=平均\r\nTIME1=中文 \U0001D11E\r\n"));
     EXPECT_EQ(read(L"BOXING0", L"TIME1").text, L"中文 \U0001D11E");
 
@@ -248,10 +248,10 @@ TEST_F(PrivateProfile, Utf16FileIsReadAndWrittenInUtf16)
 
 TEST_F(PrivateProfile, DamagedUtf16FileKeepsEveryOtherUnit)
 {
-    const std::string before = kUtf16Mark + utf16le(u"[S]\r\nbad=\xD800x\r\nk=1\r\n");
+    const std::string before = Utf16Mark + utf16le(u"[S]\r\nbad=\xD800x\r\nk=1\r\n");
     setFileBytes(before + "\x41");
     ASSERT_NE(write(L"S", L"k", L"2"), 0);
-    EXPECT_EQ(fileBytes(), kUtf16Mark + utf16le(u"[S]\r\nbad=\xD800x\r\nk=2\r\n") + "\x41")
+    EXPECT_EQ(fileBytes(), Utf16Mark + utf16le(u"[S]\r\nbad=\xD800x\r\nk=2\r\n") + "\x41")
         << "a broken pair and an odd last byte stay";
     const std::wstring broken = {static_cast<wchar_t>(0xD800), L'x'};
     EXPECT_EQ(read(L"S", L"bad").text, broken);
@@ -436,7 +436,7 @@ TEST_F(PrivateProfile, EveryReadFindsTheFileAsTheFolderHasItNow)
 {
     const std::string upper = m_folder / "cfg.INI";
     const std::string mixed = m_folder / "Cfg.Ini";
-    EXPECT_EQ(read(L"A", L"x").text, kMissing);
+    EXPECT_EQ(read(L"A", L"x").text, Missing);
     writeBytes(upper, "[A]\r\nx=1\r\n");
     EXPECT_EQ(read(L"A", L"x").text, L"1");
     std::filesystem::rename(upper, m_file);
@@ -445,7 +445,7 @@ TEST_F(PrivateProfile, EveryReadFindsTheFileAsTheFolderHasItNow)
     std::filesystem::rename(m_file, mixed);
     EXPECT_EQ(read(L"A", L"x").text, L"2");
     std::filesystem::remove(mixed);
-    EXPECT_EQ(read(L"A", L"x").text, kMissing);
+    EXPECT_EQ(read(L"A", L"x").text, Missing);
 }
 
 // A link of the file's name stands for it also while its target is missing, for reading as for
@@ -455,7 +455,7 @@ TEST_F(PrivateProfile, LinkToAMissingFileHidesTheOtherSpellings)
     TempFolder elsewhere;
     ASSERT_EQ(::symlink((elsewhere / "settings.ini").c_str(), m_file.c_str()), 0);
     writeBytes(m_folder / "cfg.INI", "[A]\r\nx=other\r\n");
-    EXPECT_EQ(read(L"A", L"x").text, kMissing);
+    EXPECT_EQ(read(L"A", L"x").text, Missing);
     ASSERT_NE(write(L"A", L"x", L"1"), 0);
     EXPECT_EQ(read(L"A", L"x").text, L"1");
     EXPECT_EQ(readBytes(elsewhere / "settings.ini"), "[A]\r\nx=1\r\n");

@@ -74,7 +74,7 @@ protected:
     // Points 1 on as given, the rest "0".
     void setPoints(const std::vector<Point>& points)
     {
-        for (int k = 1; k <= WAVE_POINT_COUNT; ++k)
+        for (int k = 1; k <= WavePointCount; ++k)
         {
             const bool given = static_cast<std::size_t>(k) <= points.size();
             page().SetDlgItemText(timeEditId(k), given ? points[k - 1].first : L"0");
@@ -648,7 +648,7 @@ TEST_F(WaveformDownload, OddInputNeverSendsAWrongFrame)
         SCOPED_TRACE(round);
         dlg.m_cfgFile.WriteString(L"SYSTEM", L"NUM", fromUtf8(pick(random, OddFactors)));
         const bool rising = random() % 2 == 0;
-        for (int k = 1; k <= WAVE_POINT_COUNT; ++k)
+        for (int k = 1; k <= WavePointCount; ++k)
         {
             CString time = pick(random, OddTexts);
             if (rising)
@@ -669,12 +669,12 @@ TEST_F(WaveformDownload, OddInputNeverSendsAWrongFrame)
         {
             const Frame& frame = frames[i];
             ASSERT_TRUE(checkByteMatches(frame));
-            if (frame[FRAME_CODE_BYTE] == CMD_PULSE_PARAMS)
+            if (frame[FrameCodeByte] == CMD_PULSE_PARAMS)
             {
                 EXPECT_EQ(frame[3] << 8 | frame[4], frequency);
             }
             // Every point frame but the last, which ends the waveform.
-            if (frame[FRAME_CODE_BYTE] != CMD_WAVE_POINT || i + 1 == frames.size())
+            if (frame[FrameCodeByte] != CMD_WAVE_POINT || i + 1 == frames.size())
                 continue;
             const WavePoint& sent = g_WavePoints[frame[4]];
             EXPECT_EQ(frame[5], static_cast<long>(std::trunc(sent.time_ms * 10)));

@@ -84,7 +84,7 @@ TEST_P(TimeRules, RefuseTimesThatDoNotRise)
     EXPECT_EQ(CheckTimeOrder(table), c.lenient);
 }
 
-const TimeOrderCase TIME_ORDER_CASES[] = {
+const TimeOrderCase TimeOrderCases[] = {
     {"equal non-zero neighbours", timesOf({L"0", L"2", L"2", L"3"}), false, 0},
     {"a zero between rising times", timesOf({L"0", L"2", L"0", L"3"}), true, 0},
     {"rising in tenths", timesOf({L"0", L"1.4", L"1.5", L"25"}), true, 0},
@@ -99,7 +99,7 @@ const TimeOrderCase TIME_ORDER_CASES[] = {
     {"texts read by their leading number", timesOf({L"1abc", L"2.", L"", L".5"}), true, 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(WaveformChecks, TimeRules, testing::ValuesIn(TIME_ORDER_CASES),
+INSTANTIATE_TEST_SUITE_P(WaveformChecks, TimeRules, testing::ValuesIn(TimeOrderCases),
                          [](const auto& info) { return std::to_string(info.index); });
 
 TEST(TimeRules, LenientRuleLetsEqualNeighboursPassOnThePointTable)
@@ -127,7 +127,7 @@ TEST_P(InteriorPointPower, MustReach150W)
         << GetParam().what;
 }
 
-const PointPowerCase POINT_POWER_CASES[] = {
+const PointPowerCase PointPowerCases[] = {
     {"flat top at 1000 W", FlatTop, 1000, true},
     {"exactly 150 W", pointsOf({{L"0", L"0"}, {L"1", L"50"}, {L"2", L"50"}, {L"3", L"0"}}), 300,
      true},
@@ -143,7 +143,7 @@ const PointPowerCase POINT_POWER_CASES[] = {
     {"the peak decides", FlatTop, 149, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(WaveformChecks, InteriorPointPower, testing::ValuesIn(POINT_POWER_CASES),
+INSTANTIATE_TEST_SUITE_P(WaveformChecks, InteriorPointPower, testing::ValuesIn(PointPowerCases),
                          [](const auto& info) { return std::to_string(info.index); });
 
 TEST(ExpectedEnergy, IsTheAreaUnderTheRisingPartOfTheCurve)
@@ -196,7 +196,7 @@ TEST_P(PointsToSend, CountFromPointTwoOn)
     EXPECT_EQ(CountPoints(GetParam().points), GetParam().count) << GetParam().what;
 }
 
-const CountCase COUNT_CASES[] = {
+const CountCase CountCases[] = {
     {"only point 1", pointsOf({{L"5", L"100"}}), 0},
     {"point 1 at the origin", FlatTop, 4},
     {"half a millisecond at half a percent", pointsOf({{L"0", L"0"}, {L"0.5", L"0.5"}}), 0},
@@ -207,7 +207,7 @@ const CountCase COUNT_CASES[] = {
     {"empty page", PointTexts{}, 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(WaveformChecks, PointsToSend, testing::ValuesIn(COUNT_CASES),
+INSTANTIATE_TEST_SUITE_P(WaveformChecks, PointsToSend, testing::ValuesIn(CountCases),
                          [](const auto& info) { return std::to_string(info.index); });
 
 TEST(CorrectionFactor, IsHeldInSinglePrecisionAndTruncatesTheScaledPower)

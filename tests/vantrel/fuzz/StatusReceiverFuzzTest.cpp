@@ -70,7 +70,7 @@ private:
         case 0:
             return {0xF0, 0xE1, below(2) == 0 ? RSP_ACK_69 : RSP_ACK_5A};
         case 1:
-            return randomBytes(below(static_cast<int>(MAX_READ_LENGTH) + 1));
+            return randomBytes(below(static_cast<int>(MaxReadLength) + 1));
         default:
             return statusReportFrame(
                 {byte(), byte(), byte(), byte(), static_cast<std::uint32_t>(m_random()), byte()});
@@ -101,11 +101,11 @@ private:
         }
         default:
             // Beyond what one notification reads, up to the whole buffer.
-            bytes.resize(static_cast<std::size_t>(below(RECV_BUFFER_SIZE + 1)), byte());
+            bytes.resize(static_cast<std::size_t>(below(RecvBufferSize + 1)), byte());
             break;
         }
-        if (bytes.size() > static_cast<std::size_t>(RECV_BUFFER_SIZE))
-            bytes.resize(RECV_BUFFER_SIZE);
+        if (bytes.size() > static_cast<std::size_t>(RecvBufferSize))
+            bytes.resize(RecvBufferSize);
     }
 
     Frame randomBytes(int count)
@@ -124,7 +124,7 @@ private:
 
 bool isWellFormedReport(const Frame& bytes)
 {
-    return bytes.size() == STATUS_REPORT_LENGTH && bytes[0] == 0xF0 && bytes[1] == 0xE1 &&
+    return bytes.size() == StatusReportLength && bytes[0] == 0xF0 && bytes[1] == 0xE1 &&
            bytes[2] == RSP_STATUS;
 }
 

@@ -63,7 +63,7 @@ protected:
             {
                 frames.clear();
                 for (const auto& frame : m_laser.receivedFrames())
-                    if (frame.bytes[FRAME_CODE_BYTE] == CMD_RAMP)
+                    if (frame.bytes[FrameCodeByte] == CMD_RAMP)
                         frames.push_back(frame.bytes);
                 return frames.size() >= count;
             });
