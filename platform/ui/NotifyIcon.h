@@ -38,7 +38,7 @@ namespace platform
 // Whether the desktop shows notification-area icons (or what a test says about it). Where it
 // has none, an added icon is kept (and clickable through its test seam) but nobody sees it;
 // when a notification area appears later, the icon is put there, and again after the area
-// went away and came back (it is looked for once a second while icons exist).
+// went away and came back (it is looked for every 5 s while icons exist).
 bool hasNotificationArea();
 void setNotificationAreaForTesting(std::optional<bool> available);
 
